@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <objbase.h>
+
+// Test processes run the module's code the way the host does: on a thread inside a
+// single-threaded COM apartment.
+int main(int argc, char** argv) {
+    // CTest parses the test list line by line; text mode would end every line with CR.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    testing::InitGoogleTest(&argc, argv);
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
+        std::fprintf(stderr, "COM could not be initialised\n");
+        return 2;
+    }
+    const int result = RUN_ALL_TESTS();
+    CoUninitialize();
+    return result;
+}

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <objbase.h>
+#include <windows.h>
 
 // Test processes run the module's code the way the host does: on a thread inside a
 // single-threaded COM apartment.
@@ -18,5 +19,10 @@ int main(int argc, char** argv) {
     }
     const int result = RUN_ALL_TESTS();
     CoUninitialize();
+    // Wine 8 now and then crashes on its own side while a process runs its exit path under
+    // load, after every test has passed; ending here keeps the verdict that was reached.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(result));
     return result;
 }

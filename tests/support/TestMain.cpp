@@ -6,12 +6,24 @@
 #include <objbase.h>
 #include <windows.h>
 
+// A crash must fail the test. Left to Wine, an unhandled exception goes to its automatic
+// debugger, which prints a backtrace and lets the process end with code 0.
+static LONG WINAPI EndOnUnhandledException(EXCEPTION_POINTERS* exception) {
+    const DWORD code = exception->ExceptionRecord->ExceptionCode;
+    std::fprintf(stderr, "unhandled exception 0x%08lx at %p\n", static_cast<unsigned long>(code),
+                 exception->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), code == 0 ? 3 : code);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 // Test processes run the module's code the way the host does: on a thread inside a
 // single-threaded COM apartment.
 int main(int argc, char** argv) {
     // CTest parses the test list line by line; text mode would end every line with CR.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    SetUnhandledExceptionFilter(EndOnUnhandledException);
     testing::InitGoogleTest(&argc, argv);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
         std::fprintf(stderr, "COM could not be initialised\n");

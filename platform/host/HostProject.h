@@ -1,0 +1,141 @@
+#pragma once
+
+#include "HostObject.h"
+#include "HostProjectItem.h"
+#include "host/HostServices.h"
+#include "host/Project.h"
+#include "host/ProviderFramework.h"
+
+#include <vector>
+
+class HostServicesObject;
+class HostProviderCallback;
+class HostProviderHost;
+
+// The stand-in host's project, which is also the project site that a provider is given: it
+// answers IovProject, IzrProviderSite and the service query through which the module reaches
+// the host services.
+//
+// New items get their item object from the project: an item of a target type gets the host's
+// own target object (HostTargetItem); any other item is offered to the connected provider
+// (IzrProvider::RequestItemUI, aggregated into the item), and keeps none when the provider
+// makes none.
+//
+// Removing an item unbinds its item object at once and releases it at the host's next idle
+// step (ReleaseDetachedObjects). Close (also run by the destructor) detaches every item,
+// releases the item objects and shuts the provider down.
+class HostProject : public IovProject, public IzrProviderSite, public IovServiceProvider, public HostObjectBase {
+public:
+    HOST_OBJECT_UNKNOWN()
+
+    // A project whose top item has the type kHostProjectRootType. Throws std::bad_alloc.
+    static CqxComPtr<HostProject> Create();
+
+    HostProjectItem* Root() const noexcept { return root_.Get(); }
+    HostServicesObject* Services() const noexcept { return services_.Get(); }
+    // The item with the id anywhere in the tree, or null.
+    HostProjectItem* FindItemById(const GUID& id) const noexcept;
+
+    // The item types whose items get the host's own target object: the real-time target types
+    // at first. Throws std::bad_alloc.
+    void AddTargetType(const GUID& type);
+    bool IsTargetType(const GUID& type) const noexcept;
+
+    // Attaches the provider as the host does: Initialize with this project as site and the
+    // host object, then SetHostCallback. Answers the first failure; the provider is kept only
+    // when both succeed.
+    HRESULT ConnectProvider(IzrProvider* provider) noexcept;
+    // Gives a new item its item object (see above). Throws std::bad_alloc.
+    void GiveItemObject(HostProjectItem& item);
+    // The item ids of the records handed over through IzrProviderSite::AddCreatedItem, in order.
+    const std::vector<GUID>& CreatedItemIds() const noexcept { return createdItemIds_; }
+    // Keeps the item object of a removed item until ReleaseDetachedObjects: a caller of the item
+    // object (a Delete key that removes its own item, for instance) may still be inside it or
+    // hold its interfaces, which count on the item, not on the object.
+    void KeepUntilIdle(CqxComPtr<IUnknown> itemObject) noexcept;
+    // The host's idle step: releases the item objects of removed items.
+    void ReleaseDetachedObjects() noexcept;
+    // Detaches every item, releases the item objects and the provider (after Shutdown). A second
+    // call does nothing.
+    void Close() noexcept;
+
+    // --- IovProject -------------------------------------------------------------------------
+    HRESULT STDMETHODCALLTYPE Method3() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method4() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method5() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method6() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method7() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method8() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method9() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method10() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method11() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method12() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method13() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method14() noexcept override;
+    // kHostNotFound, with *item null, for an unknown id.
+    HRESULT STDMETHODCALLTYPE FindItem(GUID itemId, IovProjectItem** item) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method16() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method17() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method18() noexcept override;
+    HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method20() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method21() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method22() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method23() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method24() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method25() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method26() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method27() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method28() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method29() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method30() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method31() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method32() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method33() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method34() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method35() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method36() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method37() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method38() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method39() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method40() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method41() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method42() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method43() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method44() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method45() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method46() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method47() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method48() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method49() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method50() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method51() noexcept override;
+    // The item object of the item that the record's id names: the item itself (the aggregate),
+    // so that queries reach the item object through it. kHostNotFound for an unknown id,
+    // E_NOINTERFACE for an item without an item object.
+    HRESULT STDMETHODCALLTYPE FindItemObject(const QXIM* record, IUnknown** object) noexcept override;
+
+    // --- IzrProviderSite --------------------------------------------------------------------
+    HRESULT STDMETHODCALLTYPE AddCreatedItem(QXIM* record) noexcept override;
+
+    // --- IovServiceProvider: the host services, and nothing else. ----------------------------
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
+
+protected:
+    HostProject();
+    ~HostProject() override;
+    IUnknown* HostQueryInterface(REFIID iid) noexcept;
+
+private:
+    CqxComPtr<HostProjectItem> root_;
+    CqxComPtr<HostServicesObject> services_;
+    CqxComPtr<HostProviderHost> providerHost_;
+    CqxComPtr<HostProviderCallback> callback_;
+    CqxComPtr<IzrProvider> provider_;
+    std::vector<GUID> targetTypes_;
+    std::vector<GUID> createdItemIds_;
+    std::vector<CqxComPtr<IUnknown>> detachedObjects_;
+};
+
+// The item type of a project's top item.
+extern const GUID kHostProjectRootType;

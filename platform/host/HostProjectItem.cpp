@@ -1,0 +1,313 @@
+#include "HostProjectItem.h"
+
+#include "HostEnumProjectItem.h"
+#include "HostProject.h"
+#include "HostResults.h"
+#include "framework/QXIM.h"
+#include "host/ItemUI.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+GUID NewItemId() {
+    GUID id{};
+    if (FAILED(CoCreateGuid(&id))) {
+        throw std::bad_alloc();
+    }
+    return id;
+}
+
+HRESULT NotOffered() noexcept {
+    return E_NOTIMPL;
+}
+
+}  // namespace
+
+CqxComPtr<HostProjectItem> HostProjectItem::Create(HostProject* project, HostProjectItem* parent, const GUID& type,
+                                                   const std::wstring& name) {
+    return HostObject<HostProjectItem>::Create(project, parent, NewItemId(), type, name);
+}
+
+HostProjectItem::HostProjectItem(HostProject* project, HostProjectItem* parent, const GUID& id, const GUID& type,
+                                 const std::wstring& name)
+    : project_(project), parent_(parent), id_(id), type_(type), name_(name), bag_(HostPropertyBag::Create()) {}
+
+IUnknown* HostProjectItem::HostQueryInterface(REFIID iid) noexcept {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IovProjectItem))) {
+        return static_cast<IovProjectItem*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IovProjectItemDeleter))) {
+        return static_cast<IovProjectItemDeleter*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IovProjectItemWarning))) {
+        return static_cast<IovProjectItemWarning*>(this);
+    }
+    return nullptr;
+}
+
+HRESULT HostProjectItem::QueryFallback(REFIID iid, void** out) noexcept {
+    if (!itemObject_) {
+        return E_NOINTERFACE;
+    }
+    return itemObject_->QueryInterface(iid, out);
+}
+
+CqxComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& type, const std::wstring& name) {
+    CqxComPtr<HostProjectItem> child = Create(project_, this, type, name);
+    children_.push_back(child);
+    if (project_ != nullptr) {
+        project_->GiveItemObject(*child.Get());
+    }
+    return child;
+}
+
+HRESULT HostProjectItem::SetItemObject(IUnknown* itemObject) noexcept {
+    if (itemObject == nullptr) {
+        return E_POINTER;
+    }
+    if (itemObject_) {
+        return E_UNEXPECTED;
+    }
+    itemObject_ = itemObject;
+    return S_OK;
+}
+
+HRESULT HostProjectItem::FillRecord(QXIM* record) const noexcept {
+    if (record == nullptr) {
+        return E_POINTER;
+    }
+    SysFreeString(record->name);
+    record->name = nullptr;
+    if (!name_.empty()) {
+        record->name = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
+        if (record->name == nullptr) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    record->id = id_;
+    record->number = number_;
+    record->type = type_;
+    return S_OK;
+}
+
+void HostProjectItem::Detach() noexcept {
+    for (const CqxComPtr<HostProjectItem>& child : children_) {
+        child->Detach();
+    }
+    children_.clear();
+    if (itemObject_) {
+        CqxComPtr<IzrItemUI5> itemUI;
+        if (SUCCEEDED(itemUI.QueryFrom(itemObject_.Get()))) {
+            itemUI->Unbind();
+        }
+        itemUI.Reset();
+        // Queries on this item no longer reach the object; the project releases it when idle
+        // (and with it the object's own references to this item).
+        CqxComPtr<IUnknown> itemObject(std::move(itemObject_));
+        if (project_ != nullptr) {
+            project_->KeepUntilIdle(std::move(itemObject));
+        }
+    }
+    project_ = nullptr;
+    parent_ = nullptr;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::GetProject(IovProject** project) noexcept {
+    if (project == nullptr) {
+        return E_POINTER;
+    }
+    *project = nullptr;
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    *project = static_cast<IovProject*>(project_);
+    (*project)->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::GetQXIM(QXIM* record) noexcept {
+    return FillRecord(record);
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::GetName(BSTR* name) noexcept {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    *name = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
+    return *name != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::Rename(LPCWSTR name) noexcept {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    if (*name == L'\0') {
+        return E_INVALIDARG;
+    }
+    return SetName(name);
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::SetName(LPCWSTR name) noexcept try {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    name_ = name;
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::GetFilePath(BSTR* path) noexcept {
+    if (path == nullptr) {
+        return E_POINTER;
+    }
+    *path = nullptr;
+    if (filePath_.empty()) {
+        return S_FALSE;
+    }
+    *path = SysAllocStringLen(filePath_.data(), static_cast<UINT>(filePath_.size()));
+    return *path != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::GetParent(IovProjectItem** parent) noexcept {
+    if (parent == nullptr) {
+        return E_POINTER;
+    }
+    *parent = parent_;
+    if (parent_ != nullptr) {
+        parent_->AddRef();
+    }
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::EnumChildren(IovEnumProjectItem** children) noexcept try {
+    if (children == nullptr) {
+        return E_POINTER;
+    }
+    *children = nullptr;
+    *children = HostEnumProjectItem::Create(children_).Detach();
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::CreateChild(REFGUID type, LPCWSTR name, ULONG reserved,
+                                                      IovProjectItem** child) noexcept try {
+    if (child == nullptr) {
+        return E_POINTER;
+    }
+    *child = nullptr;
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    if (reserved != 0) {
+        return E_INVALIDARG;
+    }
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    *child = AddChild(type, name).Detach();
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::RemoveChild(IovProjectItem* child, ULONG reserved) noexcept {
+    if (child == nullptr) {
+        return E_POINTER;
+    }
+    if (reserved != 0) {
+        return E_INVALIDARG;
+    }
+    const auto found = std::find_if(children_.begin(), children_.end(), [child](const auto& candidate) {
+        return static_cast<IovProjectItem*>(candidate.Get()) == child;
+    });
+    if (found == children_.end()) {
+        return E_INVALIDARG;
+    }
+    // Kept alive until its subtree is detached: the item objects below may still call it.
+    const CqxComPtr<HostProjectItem> removed = *found;
+    children_.erase(found);
+    removed->Detach();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::GetPropertyBag(IovProjectPropertyBag** bag) noexcept {
+    if (bag == nullptr) {
+        return E_POINTER;
+    }
+    *bag = bag_.Get();
+    (*bag)->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::DeleteItem() noexcept {
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    if (parent_ == nullptr) {
+        // The top of the project stays as long as the project.
+        return E_ACCESSDENIED;
+    }
+    return parent_->RemoveChild(this, 0);
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::SetWarning(ULONG warning) noexcept {
+    warning_ = warning != 0;
+    return S_OK;
+}
+
+// What the stand-in does not offer (yet): selections, type walks and observers, and the slots
+// whose meaning the host keeps to itself.
+HRESULT STDMETHODCALLTYPE HostProjectItem::SelectItems(IUnknown*, IUnknown** output) noexcept {
+    if (output != nullptr) {
+        *output = nullptr;
+    }
+    return NotOffered();
+}
+HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID, IovEnumProjectItem** items) noexcept {
+    if (items != nullptr) {
+        *items = nullptr;
+    }
+    return NotOffered();
+}
+HRESULT STDMETHODCALLTYPE HostProjectItem::AdviseObserver(IovProjectItemObserver*, ULONG, const GUID*,
+                                                         ULONG* cookie) noexcept {
+    if (cookie != nullptr) {
+        *cookie = 0;
+    }
+    return NotOffered();
+}
+HRESULT STDMETHODCALLTYPE HostProjectItem::UnadviseObserver(ULONG) noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method39(IUnknown** related) noexcept {
+    if (related != nullptr) {
+        *related = nullptr;
+    }
+    return NotOffered();
+}
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method9() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method13() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method15() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method16() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method18() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method22() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method23() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method24() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method26() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method27() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method28() noexcept { return NotOffered(); }
+// The module tells the host of every item it bound; the stand-in needs no such word.
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method29() noexcept { return S_OK; }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method30(ULONG) noexcept { return S_OK; }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method31() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method32() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method33() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method34() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method35() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method36() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method37() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method38() noexcept { return NotOffered(); }

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "HostObject.h"
+#include "HostPropertyBag.h"
+#include "host/Project.h"
+
+#include <string>
+#include <vector>
+
+class HostProject;
+
+// One item of the stand-in host's project tree.
+//
+// The tree owns its items: a parent holds its children with references, a child knows its
+// parent and its project without one. Removing an item (or closing the project) detaches its
+// subtree: item objects are unbound deepest first and handed to the project, which releases
+// them at its next idle step, and the links to parent and project are cleared, so that an item the module still holds answers kHostItemDetached where
+// it would need them.
+//
+// The item object that stands for the item is aggregated into it: this item is its outer
+// unknown, and a query that the item does not answer itself goes on to the item object.
+class HostProjectItem : public IovProjectItem,
+                        public IovProjectItemDeleter,
+                        public IovProjectItemWarning,
+                        public HostObjectBase {
+public:
+    HOST_OBJECT_UNKNOWN()
+
+    // A new item with a new item id. Throws std::bad_alloc.
+    static CqxComPtr<HostProjectItem> Create(HostProject* project, HostProjectItem* parent, const GUID& type,
+                                             const std::wstring& name);
+
+    const GUID& Id() const noexcept { return id_; }
+    const GUID& Type() const noexcept { return type_; }
+    const std::wstring& Name() const noexcept { return name_; }
+    LONG Number() const noexcept { return number_; }
+    void SetNumber(LONG number) noexcept { number_ = number; }
+    const std::wstring& FilePath() const noexcept { return filePath_; }
+    void SetFilePath(const std::wstring& path) { filePath_ = path; }
+    HostProjectItem* Parent() const noexcept { return parent_; }
+    HostProject* Project() const noexcept { return project_; }
+    const std::vector<CqxComPtr<HostProjectItem>>& Children() const noexcept { return children_; }
+    HostPropertyBag* Bag() const noexcept { return bag_.Get(); }
+    // Whether the item carries the warning mark (IovProjectItemWarning).
+    bool HasWarning() const noexcept { return warning_; }
+
+    // Adds a child and gives it its item object as CreateChild does. Throws std::bad_alloc.
+    CqxComPtr<HostProjectItem> AddChild(const GUID& type, const std::wstring& name);
+    // The item object, aggregated into this item (its outer unknown must be this item); held
+    // with a reference until the item is detached. Replaces no item object: E_UNEXPECTED when
+    // the item already has one.
+    HRESULT SetItemObject(IUnknown* itemObject) noexcept;
+    IUnknown* ItemObject() const noexcept { return itemObject_.Get(); }
+    // The item's identity written into a record: name, id, number and type. E_OUTOFMEMORY when
+    // the name cannot be copied. The record's old name is freed.
+    HRESULT FillRecord(QXIM* record) const noexcept;
+    // Unbinds the item objects of the subtree, deepest first, hands them to the project to be
+    // released, and cuts the links.
+    void Detach() noexcept;
+
+    // --- IovProjectItem ---------------------------------------------------------------------
+    HRESULT STDMETHODCALLTYPE GetProject(IovProject** project) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetQXIM(QXIM* record) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetName(BSTR* name) noexcept override;
+    // E_INVALIDARG for an empty name.
+    HRESULT STDMETHODCALLTYPE Rename(LPCWSTR name) noexcept override;
+    HRESULT STDMETHODCALLTYPE SetName(LPCWSTR name) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetFilePath(BSTR* path) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method9() noexcept override;
+    HRESULT STDMETHODCALLTYPE GetParent(IovProjectItem** parent) noexcept override;
+    HRESULT STDMETHODCALLTYPE EnumChildren(IovEnumProjectItem** children) noexcept override;
+    HRESULT STDMETHODCALLTYPE CreateChild(REFGUID type, LPCWSTR name, ULONG reserved,
+                                          IovProjectItem** child) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method13() noexcept override;
+    // E_INVALIDARG for an item that is not a child of this one.
+    HRESULT STDMETHODCALLTYPE RemoveChild(IovProjectItem* child, ULONG reserved) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method15() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method16() noexcept override;
+    HRESULT STDMETHODCALLTYPE SelectItems(IUnknown* selector, IUnknown** output) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method18() noexcept override;
+    HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;
+    HRESULT STDMETHODCALLTYPE AdviseObserver(IovProjectItemObserver* observer, ULONG typeCount, const GUID* types,
+                                             ULONG* cookie) noexcept override;
+    HRESULT STDMETHODCALLTYPE UnadviseObserver(ULONG cookie) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method22() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method23() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method24() noexcept override;
+    HRESULT STDMETHODCALLTYPE GetPropertyBag(IovProjectPropertyBag** bag) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method26() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method27() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method28() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method29() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method30(ULONG argument) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method31() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method32() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method33() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method34() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method35() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method36() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method37() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method38() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method39(IUnknown** related) noexcept override;
+
+    // --- IovProjectItemDeleter: removes the item from its parent. -----------------------------
+    HRESULT STDMETHODCALLTYPE DeleteItem() noexcept override;
+
+    // --- IovProjectItemWarning ----------------------------------------------------------------
+    HRESULT STDMETHODCALLTYPE SetWarning(ULONG warning) noexcept override;
+
+protected:
+    HostProjectItem(HostProject* project, HostProjectItem* parent, const GUID& id, const GUID& type,
+                    const std::wstring& name);
+
+    IUnknown* HostQueryInterface(REFIID iid) noexcept;
+    // The aggregated item object answers what the item does not.
+    HRESULT QueryFallback(REFIID iid, void** out) noexcept;
+
+private:
+    HostProject* project_;
+    HostProjectItem* parent_;
+    GUID id_;
+    GUID type_;
+    std::wstring name_;
+    LONG number_ = 0;
+    std::wstring filePath_;
+    std::vector<CqxComPtr<HostProjectItem>> children_;
+    CqxComPtr<HostPropertyBag> bag_;
+    CqxComPtr<IUnknown> itemObject_;
+    bool warning_ = false;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+// Answers of the stand-in host beyond the standard codes.
+
+// No item, property or image of that id, key or name.
+inline constexpr HRESULT kHostNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+// A property read with a getter of another type.
+inline constexpr HRESULT kHostTypeMismatch = DISP_E_TYPEMISMATCH;
+// The item was removed from its project, or the project was closed.
+inline constexpr HRESULT kHostItemDetached = E_UNEXPECTED;

@@ -1,0 +1,180 @@
+#include "HostServicesObject.h"
+
+#include "HostProject.h"
+#include "HostResults.h"
+
+#include <new>
+
+CqxComPtr<HostServicesObject> HostServicesObject::Create(HostProject* project) {
+    return HostObject<HostServicesObject>::Create(project);
+}
+
+HostServicesObject::~HostServicesObject() {
+    for (HICON icon : ownedIcons_) {
+        DestroyIcon(icon);
+    }
+}
+
+IUnknown* HostServicesObject::HostQueryInterface(REFIID iid) noexcept {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IovHostServices))) {
+        return static_cast<IovHostServices*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IovServiceProvider))) {
+        return static_cast<IovServiceProvider*>(this);
+    }
+    return nullptr;
+}
+
+bool HostServicesObject::NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const noexcept {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_LESS_THAN;
+}
+
+HICON HostServicesObject::MakeIcon() {
+    // A 16 x 16 monochrome icon: its look does not matter, only that it is a real icon.
+    constexpr int kSize = 16;
+    BYTE andMask[kSize * kSize / 8] = {};
+    BYTE xorMask[kSize * kSize / 8];
+    for (size_t i = 0; i < sizeof xorMask; ++i) {
+        xorMask[i] = static_cast<BYTE>(ownedIcons_.size() * 37 + i);
+    }
+    ownedIcons_.reserve(ownedIcons_.size() + 1);
+    HICON icon = CreateIcon(GetModuleHandleW(nullptr), kSize, kSize, 1, 1, andMask, xorMask);
+    if (icon == nullptr) {
+        throw std::bad_alloc();
+    }
+    ownedIcons_.push_back(icon);
+    return icon;
+}
+
+void HostServicesObject::AddImage(const std::wstring& name) {
+    if (images_.find(name) != images_.end()) {
+        return;
+    }
+    std::wstring key = name;
+    HICON icon = MakeIcon();
+    images_.emplace(std::move(key), icon);
+}
+
+HICON HostServicesObject::ImageIcon(const std::wstring& name) const noexcept {
+    const auto found = images_.find(name);
+    return found == images_.end() ? nullptr : found->second;
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::FindItem(GUID itemId, IUnknown** item) noexcept {
+    if (item == nullptr) {
+        return E_POINTER;
+    }
+    *item = nullptr;
+    HostProjectItem* found = project_ != nullptr ? project_->FindItemById(itemId) : nullptr;
+    if (found == nullptr) {
+        return kHostNotFound;
+    }
+    *item = static_cast<IovProjectItem*>(found);
+    (*item)->AddRef();
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::FindItemObject(const QXIM* record, IUnknown** object) noexcept {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    return project_->FindItemObject(record, object);
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::LoadIconFromFile(BSTR imageName, HICON* icon) noexcept try {
+    if (icon == nullptr) {
+        return E_POINTER;
+    }
+    *icon = nullptr;
+    if (imageName == nullptr) {
+        return kHostNotFound;
+    }
+    *icon = ImageIcon(std::wstring(imageName, SysStringLen(imageName)));
+    return *icon != nullptr ? S_OK : kHostNotFound;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::ApplyIconOverlays(ULONG count, BSTR* names, HICON* icon) noexcept try {
+    if (icon == nullptr || (names == nullptr && count != 0)) {
+        return E_POINTER;
+    }
+    std::vector<std::wstring> applied;
+    for (ULONG i = 0; i < count; ++i) {
+        std::wstring name(names[i] != nullptr ? names[i] : L"", SysStringLen(names[i]));
+        if (ImageIcon(name) == nullptr) {
+            return E_INVALIDARG;
+        }
+        applied.push_back(std::move(name));
+    }
+    *icon = MakeIcon();
+    appliedOverlays_ = std::move(applied);
+    ++overlayCalls_;
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::ApplyNoIconOverlays(HICON* icon) noexcept {
+    if (icon == nullptr) {
+        return E_POINTER;
+    }
+    appliedOverlays_.clear();
+    ++noOverlayCalls_;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::QueryService(REFGUID service, REFIID iid, void** out) noexcept {
+    if (out == nullptr) {
+        return E_POINTER;
+    }
+    *out = nullptr;
+    if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
+        return E_NOINTERFACE;
+    }
+    return QueryInterface(iid, out);
+}
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::GetOptionFlags(ULONG* flags) noexcept {
+    if (flags == nullptr) {
+        return E_POINTER;
+    }
+    // The stand-in host has no FPGA support.
+    *flags = 0;
+    return S_OK;
+}
+
+// Program files and property pages come with the drivers of later work; the other slots'
+// meaning the host keeps to itself.
+HRESULT STDMETHODCALLTYPE HostServicesObject::OpenProgramFile(BSTR, IovProgramFile** program) noexcept {
+    if (program != nullptr) {
+        *program = nullptr;
+    }
+    return E_NOTIMPL;
+}
+HRESULT STDMETHODCALLTYPE HostServicesObject::ShowPropertyPages(BSTR, ULONG, BSTR*, IovProjectPropertyBag**) noexcept {
+    return E_NOTIMPL;
+}
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method3() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method4() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method5() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method6() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method7() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method11() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method12() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method14() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method15() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method19() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method20() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method21() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method22() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method23() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method24() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method25() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method26() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostServicesObject::Method27() noexcept { return E_NOTIMPL; }

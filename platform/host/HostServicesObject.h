@@ -1,0 +1,96 @@
+#pragma once
+
+#include "HostObject.h"
+#include "host/HostServices.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class HostProject;
+
+// The host services of a project (IovHostServices): items by id, item objects by record, and
+// icons by image name.
+//
+// Images are registered by name (AddImage); their icons and the icons made by applying
+// overlays belong to the services and live until they are destroyed, so callers never free an
+// icon they got here. Names compare without regard to case, as file names do.
+//
+// The services are a service provider too: asked for the host services, they hand out
+// themselves, so that code given the services can reach them as it reaches them from a site.
+class HostServicesObject : public IovHostServices, public IovServiceProvider, public HostObjectBase {
+public:
+    HOST_OBJECT_UNKNOWN()
+
+    // Throws std::bad_alloc.
+    static CqxComPtr<HostServicesObject> Create(HostProject* project);
+
+    // Registers an image under the name with an icon of its own. Throws std::bad_alloc; a name
+    // already there keeps its icon.
+    void AddImage(const std::wstring& name);
+    // The icon of a registered image, null for an unknown name.
+    HICON ImageIcon(const std::wstring& name) const noexcept;
+    // The names of the last ApplyIconOverlays call, emptied by ApplyNoIconOverlays.
+    const std::vector<std::wstring>& AppliedOverlays() const noexcept { return appliedOverlays_; }
+    ULONG OverlayCalls() const noexcept { return overlayCalls_; }
+    ULONG NoOverlayCalls() const noexcept { return noOverlayCalls_; }
+    // The project is closed: items are no longer found.
+    void DetachProject() noexcept { project_ = nullptr; }
+
+    HRESULT STDMETHODCALLTYPE Method3() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method4() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method5() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method6() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method7() noexcept override;
+    // The project item, kHostNotFound with *item null for an unknown id.
+    HRESULT STDMETHODCALLTYPE FindItem(GUID itemId, IUnknown** item) noexcept override;
+    // As IovProject::FindItemObject.
+    HRESULT STDMETHODCALLTYPE FindItemObject(const QXIM* record, IUnknown** object) noexcept override;
+    HRESULT STDMETHODCALLTYPE OpenProgramFile(BSTR path, IovProgramFile** program) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method11() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method12() noexcept override;
+    HRESULT STDMETHODCALLTYPE ShowPropertyPages(BSTR title, ULONG count, BSTR* pagePaths,
+                                                IovProjectPropertyBag** bags) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method14() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method15() noexcept override;
+    // The registered image's icon; kHostNotFound, with *icon null, for an unknown name.
+    HRESULT STDMETHODCALLTYPE LoadIconFromFile(BSTR imageName, HICON* icon) noexcept override;
+    // Every name must be a registered image (E_INVALIDARG otherwise, *icon unchanged); *icon is
+    // replaced by a new icon of the services.
+    HRESULT STDMETHODCALLTYPE ApplyIconOverlays(ULONG count, BSTR* names, HICON* icon) noexcept override;
+    // Leaves *icon as it is: it has no overlays.
+    HRESULT STDMETHODCALLTYPE ApplyNoIconOverlays(HICON* icon) noexcept override;
+    HRESULT STDMETHODCALLTYPE Method19() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method20() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method21() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method22() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method23() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method24() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method25() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method26() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method27() noexcept override;
+    HRESULT STDMETHODCALLTYPE GetOptionFlags(ULONG* flags) noexcept override;
+
+    // --- IovServiceProvider -------------------------------------------------------------------
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
+
+protected:
+    explicit HostServicesObject(HostProject* project) noexcept : project_(project) {}
+    ~HostServicesObject() override;
+    IUnknown* HostQueryInterface(REFIID iid) noexcept;
+
+private:
+    struct NoCaseLess {
+        bool operator()(const std::wstring& a, const std::wstring& b) const noexcept;
+    };
+
+    // A new icon owned by the services. Throws std::bad_alloc.
+    HICON MakeIcon();
+
+    HostProject* project_;
+    std::map<std::wstring, HICON, NoCaseLess> images_;
+    std::vector<HICON> ownedIcons_;
+    std::vector<std::wstring> appliedOverlays_;
+    ULONG overlayCalls_ = 0;
+    ULONG noOverlayCalls_ = 0;
+};

@@ -1,0 +1,16 @@
+#include "framework/CzrBatchMenu.h"
+
+#include "framework/BoundaryGuard.h"
+
+HRESULT STDMETHODCALLTYPE CzrBatchMenu::Build(DWORD_PTR first, void* second, DWORD_PTR third) noexcept try {
+    if (second == nullptr) {
+        return E_POINTER;
+    }
+    ULONG position = 0;
+    return BuildBatchMenu(first, second, third, &position);
+}
+QX_CATCH_RETURN()
+
+HRESULT CzrBatchMenu::BuildBatchMenu(DWORD_PTR, void*, DWORD_PTR, ULONG*) {
+    return S_FALSE;
+}

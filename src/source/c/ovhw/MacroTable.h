@@ -1,0 +1,17 @@
+#pragma once
+
+#include "source/c/ovhw/Text.h"
+
+#include <map>
+
+namespace ovhw {
+
+// Macro name (any case) to replacement text.
+using MacroTable = std::map<Text, Text>;
+
+// The text with every "#{name}" replaced by the table's value for the trimmed name; a name
+// the table lacks stays as "#{", the trimmed name and "}". A "#{" without a later "}" leaves the
+// rest unchanged; substituted values are not scanned again.
+Text ExpandMacroText(const Text& text, const MacroTable& macros);
+
+} // namespace ovhw

@@ -1,0 +1,110 @@
+#include "source/c/ovhw/ResTreeNode.h"
+
+#include "source/c/ovhw/NodePaths.h"
+#include "source/c/ovhw/TextUtilities.h"
+
+namespace ovhw {
+
+namespace {
+
+const wchar_t kDisplayName[] = L"DisplayName";
+
+bool IsDots(const Text& segment, Text::size_type count) {
+    return segment.Length() == count && segment.FindFirstNotOf(Text(L".")) == Text::npos;
+}
+
+} // namespace
+
+Text ResTreeNode::path() const {
+    if (parent_ == nullptr) {
+        return Text(L"/");
+    }
+    return AppendPathSegment(parent_->path(), name_);
+}
+
+Text ResTreeNode::memberPath(const Text& base, const MemberIterator& position) const {
+    return AppendPathSegment(base, position.name());
+}
+
+Text ResTreeNode::displayPath() {
+    if (parent_ == nullptr) {
+        return Text(L"/");
+    }
+    return AppendDisplaySegment(parent_->displayPath(), name_, getString(Text(kDisplayName)));
+}
+
+ResTreeNode* ResTreeNode::nodeAt(const MemberIterator& position) {
+    std::set<const Text*> visited;
+    return nodeAtVisiting(position, visited);
+}
+
+// The links being followed on the way to a node; meeting one again means a cycle of links.
+ResTreeNode* ResTreeNode::nodeAtVisiting(const MemberIterator& position, std::set<const Text*>& visited) {
+    if (position == membersEnd()) {
+        return nullptr;
+    }
+    const Member& member = position.member();
+    if (member.kind == kChildMember) {
+        return member.node.get();
+    }
+    if (member.kind != kLinkMember || member.text == nullptr) {
+        return nullptr;
+    }
+    const Text* link = member.text.get();
+    if (!visited.insert(link).second) {
+        return nullptr;
+    }
+    ResTreeNode* target = findNodeVisiting(*link, nullptr, visited);
+    visited.erase(link);
+    return target;
+}
+
+Text ResTreeNode::memberDisplayPath(const Text& base, const MemberIterator& position) {
+    ResTreeNode* node = nodeAt(position);
+    if (node == nullptr) {
+        return Text();
+    }
+    return AppendDisplaySegment(base, node->name(), node->getString(Text(kDisplayName)));
+}
+
+ResTreeNode* ResTreeNode::findNode(const Text& path, ResTreeNode* documentRoot) {
+    std::set<const Text*> visited;
+    return findNodeVisiting(path, documentRoot, visited);
+}
+
+ResTreeNode* ResTreeNode::findNodeVisiting(const Text& path, ResTreeNode* documentRoot,
+                                           std::set<const Text*>& visited) {
+    ResTreeNode* current = this;
+    Text::size_type from = 0;
+    if (path.Length() >= 2 && *path.At(0) == L'#' && *path.At(1) == L'{') {
+        const Text::size_type close = path.Find(L'}', 2);
+        if (close == Text::npos) {
+            from = 1;
+        } else {
+            from = close + 2;
+            if (documentRoot != nullptr && path.Substr(2, close - 2) == L"document-root") {
+                current = documentRoot;
+            }
+        }
+    } else if (!path.IsEmpty() && *path.At(0) == L'/') {
+        current = root();
+        from = 1;
+    }
+    TextList segments;
+    if (from < path.Length()) {
+        Split(path.Substr(from), L'/', segments, false);
+    }
+    for (const Text& segment : segments) {
+        if (current == nullptr) {
+            break;
+        }
+        if (IsDots(segment, 2)) {
+            current = current->parent_;
+        } else if (!IsDots(segment, 1)) {
+            current = current->nodeAtVisiting(current->findMember(segment), visited);
+        }
+    }
+    return current;
+}
+
+} // namespace ovhw

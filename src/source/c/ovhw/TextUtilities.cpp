@@ -1,0 +1,238 @@
+#include "source/c/ovhw/TextUtilities.h"
+
+namespace ovhw {
+
+const wchar_t kBlanks[] = L" \t\r\n";
+
+namespace {
+
+constexpr wchar_t kBackslash = L'\\';
+constexpr Text::size_type npos = Text::npos;
+
+Text UnitText(wchar_t unit) {
+    return Text(1, unit);
+}
+
+// The length of the token of the list that the text holds at `at`, 0 when none does.
+Text::size_type MatchingToken(const Text& text, Text::size_type at, const TextList& tokens) {
+    for (const Text& token : tokens) {
+        const Text::size_type length = token.Length();
+        if (length != 0 && length <= text.Length() - at &&
+            text.CompareRange(at, length, token.c_str(), length) == 0) {
+            return length;
+        }
+    }
+    return 0;
+}
+
+Text::size_type BackslashesBefore(const Text& text, Text::size_type at) {
+    Text::size_type count = 0;
+    while (at > count && *text.At(at - count - 1) == kBackslash) {
+        ++count;
+    }
+    return count;
+}
+
+template <typename Sink>
+void SplitInto(const Text& text, const Text& separator, bool trim, Sink sink) {
+    if (text.IsEmpty()) {
+        return;
+    }
+    const TextList tokens{separator};
+    Text::size_type pieceStart = 0;
+    if (!separator.IsEmpty()) {
+        for (Text::size_type at = text.Find(separator, 0); at != npos;
+             at = text.Find(separator, at + separator.Length())) {
+            if (BackslashesBefore(text, at) % 2 == 0) {
+                sink(Unescape(SubstrTrimmed(text, pieceStart, at, trim), tokens));
+                pieceStart = at + separator.Length();
+            }
+        }
+    }
+    sink(Unescape(SubstrFromTrimmed(text, pieceStart, trim), tokens));
+}
+
+} // namespace
+
+Text EscapeXmlText(const Text& text, bool full) {
+    Text out;
+    const Text::size_type length = text.Length();
+    Text::size_type copied = 0;
+    for (Text::size_type at = 0; at < length; ++at) {
+        const wchar_t* entity = nullptr;
+        switch (*text.At(at)) {
+        case L'&':
+            entity = L"&amp;";
+            break;
+        case L'<':
+            entity = L"&lt;";
+            break;
+        case L'>':
+            entity = L"&gt;";
+            break;
+        case L'\'':
+            entity = full ? L"&apos;" : nullptr;
+            break;
+        case L'"':
+            entity = full ? L"&quot;" : nullptr;
+            break;
+        default:
+            break;
+        }
+        if (entity != nullptr) {
+            out.Append(text, copied, at - copied);
+            out += entity;
+            copied = at + 1;
+        }
+    }
+    out.Append(text, copied);
+    return out;
+}
+
+void Split(const Text& text, const Text& separator, TextList& out, bool trim) {
+    SplitInto(text, separator, trim, [&out](Text piece) { out.push_back(std::move(piece)); });
+}
+
+void Split(const Text& text, wchar_t separator, TextList& out, bool trim) {
+    Split(text, UnitText(separator), out, trim);
+}
+
+void SplitToSet(const Text& text, const Text& separator, TextSet& out, bool trim) {
+    SplitInto(text, separator, trim, [&out](Text piece) { out.insert(std::move(piece)); });
+}
+
+void SplitToSet(const Text& text, wchar_t separator, TextSet& out, bool trim) {
+    SplitToSet(text, UnitText(separator), out, trim);
+}
+
+Text EscapeTokens(const Text& text, const TextList& tokens) {
+    Text out;
+    const Text::size_type length = text.Length();
+    for (Text::size_type at = 0; at < length;) {
+        const wchar_t unit = *text.At(at);
+        if (unit == kBackslash) {
+            out.Append(2, kBackslash);
+            ++at;
+            continue;
+        }
+        const Text::size_type token = MatchingToken(text, at, tokens);
+        if (token != 0) {
+            out.Append(1, kBackslash);
+            out.Append(text, at, token);
+            at += token;
+            continue;
+        }
+        out.Append(1, unit);
+        ++at;
+    }
+    return out;
+}
+
+Text EscapeChars(const Text& text, const Text& units) {
+    TextList tokens;
+    for (Text::size_type at = 0; at < units.Length(); ++at) {
+        tokens.push_back(UnitText(*units.At(at)));
+    }
+    return EscapeTokens(text, tokens);
+}
+
+Text Unescape(const Text& text, const TextList& tokens) {
+    Text out;
+    const Text::size_type length = text.Length();
+    for (Text::size_type at = 0; at < length;) {
+        const wchar_t unit = *text.At(at);
+        if (unit == kBackslash && at + 1 < length) {
+            if (*text.At(at + 1) == kBackslash) {
+                out.Append(1, kBackslash);
+                at += 2;
+                continue;
+            }
+            const Text::size_type token = MatchingToken(text, at + 1, tokens);
+            if (token != 0) {
+                out.Append(text, at + 1, token);
+                at += 1 + token;
+                continue;
+            }
+        }
+        out.Append(1, unit);
+        ++at;
+    }
+    return out;
+}
+
+Text JoinPair(const Text& first, const Text& second, const Text& separator, bool escapeFirst,
+              bool escapeSecond) {
+    const TextList tokens{separator};
+    Text out = escapeFirst ? EscapeTokens(first, tokens) : first;
+    out.Append(separator);
+    out.Append(escapeSecond ? EscapeTokens(second, tokens) : second);
+    return out;
+}
+
+Text JoinPair(const Text& first, const Text& second, wchar_t separator, bool escapeFirst, bool escapeSecond) {
+    return JoinPair(first, second, UnitText(separator), escapeFirst, escapeSecond);
+}
+
+Text Join(const TextList& list, const Text& separator, bool escape) {
+    const TextList tokens{separator};
+    Text out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i != 0) {
+            out.Append(separator);
+        }
+        out.Append(escape ? EscapeTokens(list[i], tokens) : list[i]);
+    }
+    return out;
+}
+
+Text Join(const TextList& list, wchar_t separator, bool escape) {
+    return Join(list, UnitText(separator), escape);
+}
+
+Text Trim(const Text& text, std::uint32_t from) {
+    return SubstrTrimmed(text, from, text.Length(), true);
+}
+
+Text SubstrTrimmed(const Text& text, std::uint32_t begin, std::uint32_t end, bool trim) {
+    if (begin >= end) {
+        return Text();
+    }
+    if (!trim) {
+        return text.Substr(begin, end - begin);
+    }
+    const Text blanks(kBlanks);
+    const Text::size_type first = text.FindFirstNotOf(blanks, begin);
+    if (first == npos || first >= end) {
+        return Text();
+    }
+    const Text::size_type last = text.FindLastNotOf(blanks, end - 1);
+    return text.Substr(first, last - first + 1);
+}
+
+Text SubstrFromTrimmed(const Text& text, std::uint32_t begin, bool trim) {
+    return SubstrTrimmed(text, begin, text.Length(), trim);
+}
+
+bool EndsWith(const Text& text, const Text& suffix) {
+    const Text::size_type length = suffix.Length();
+    if (length > text.Length()) {
+        return false;
+    }
+    return text.CompareRange(text.Length() - length, length, suffix.c_str(), length) == 0;
+}
+
+bool EndsWithUnescaped(const Text& text, wchar_t unit) {
+    const Text::size_type length = text.Length();
+    return length != 0 && *text.At(length - 1) == unit && BackslashesBefore(text, length - 1) % 2 == 0;
+}
+
+bool IsTrueText(const Text& text) {
+    for (const wchar_t* word : {L"true", L"yes", L"1", L"on", L"enable"}) {
+        if (text == word) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ovhw

@@ -1,0 +1,181 @@
+#include "RestreeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace ovhw;
+using namespace ovhw::test;
+
+namespace {
+
+ResTreeNode* AddChild(ResTreeNode& parent, const wchar_t* name, bool ordered = false) {
+    ResTreeNode* child = nullptr;
+    EXPECT_TRUE(parent.addChild(T(name), T(L"Node"), ordered, nullptr, child).inserted);
+    return child;
+}
+
+TEST(ResTreeNodeMembers, KeyedNodeRefusesANameThatDiffersOnlyInCase) {
+    ResTreeNode node(T(L"n"), T(L"Node"), false);
+    node.addValue(T(L"Serial"), T(L"old"), nullptr, ResTreeNode::kStringMember);
+    const auto result = node.addValue(T(L"SERIAL"), T(L"new"), nullptr, ResTreeNode::kStringMember);
+    EXPECT_FALSE(result.inserted);
+    EXPECT_EQ(L"old", S(node.getString(T(L"serial"))));
+}
+
+TEST(ResTreeNodeMembers, OrderedNodeKeepsBothMembersOfOneNameAndBeforeNameMissingAppends) {
+    ResTreeNode node(T(L"n"), T(L"List"), true);
+    node.addValue(T(L"a"), T(L"1"), nullptr, ResTreeNode::kStringMember);
+    node.addValue(T(L"b"), T(L"2"), nullptr, ResTreeNode::kStringMember);
+    node.addValue(T(L"a"), T(L"3"), nullptr, ResTreeNode::kStringMember);
+    const Text missing(L"zz");
+    node.addValue(T(L"c"), T(L"4"), &missing, ResTreeNode::kStringMember);
+    const Text before(L"b");
+    node.addValue(T(L"d"), T(L"5"), &before, ResTreeNode::kStringMember);
+    EXPECT_EQ((std::vector<std::wstring>{L"a=1:1", L"d=1:5", L"b=1:2", L"a=1:3", L"c=1:4"}), MemberLines(node));
+    EXPECT_EQ(L"1", S(node.getString(T(L"a"))));
+}
+
+TEST(ResTreeNodeMembers, RenameToANameTakenInAKeyedParentChangesNothing) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    ResTreeNode* x = AddChild(root, L"x");
+    root.addValue(T(L"y"), T(L"v"), nullptr, ResTreeNode::kStringMember);
+    EXPECT_FALSE(x->rename(T(L"Y")));
+    EXPECT_EQ(L"x", S(x->name()));
+    EXPECT_TRUE(x->rename(T(L"X2")));
+    EXPECT_EQ(x, ChildOf(root, L"x2"));
+}
+
+TEST(ResTreeNodeChanges, RemovingAChildDeliversBitsInTreeOrder) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    ResTreeNode* child = AddChild(root, L"c");
+    AddChild(*child, L"g1");
+    AddChild(*child, L"g2");
+    ResTreeNode* g1 = ChildOf(*child, L"g1");
+    RecordingObserver rootSeen, childSeen, grandSeen;
+    root.addObserver(&rootSeen, 0xFFFF, 7);
+    child->addObserver(&childSeen, 0xFFFF & ~0x20u, 8);
+    g1->addObserver(&grandSeen, 0xFFFF & ~0x20u, 9);
+
+    root.removeMember(T(L"c"));
+
+    EXPECT_EQ((std::vector<std::uint32_t>{0x400, 0x080, 0x080, 0x001}), childSeen.bits());
+    EXPECT_EQ((std::vector<std::uint32_t>{0x400, 0x001}), grandSeen.bits());
+    EXPECT_EQ((std::vector<std::uint32_t>{0x080}), rootSeen.bits());
+    EXPECT_EQ(7u, rootSeen.calls[0].cookie);
+}
+
+TEST(ResTreeNodeChanges, DisplayNameRaisesNameBitsOnlyWhenReplaced) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    ResTreeNode* child = AddChild(root, L"c");
+    RecordingObserver rootSeen, childSeen;
+    root.addObserver(&rootSeen, 0xFFFF, 1);
+    child->addObserver(&childSeen, 0xFFFF & ~0x20u, 1);
+
+    child->setString(T(L"DisplayName"), T(L"First"));
+    child->setString(T(L"DisplayName"), T(L"Second"));
+
+    EXPECT_EQ((std::vector<std::uint32_t>{0x008, 0x004, 0x002}), childSeen.bits());
+    EXPECT_EQ((std::vector<std::uint32_t>{0x200}), rootSeen.bits());
+}
+
+TEST(ResTreeNodeChanges, NestedScopesDeliverOnceWithAllBitsAndMasksFilterObservers) {
+    ResTreeNode node(T(L"n"), T(L"Node"), false);
+    RecordingObserver values, inserts, nodes;
+    node.addObserver(&values, 0x004, 1);
+    node.addObserver(&inserts, 0x008, 2);
+    node.addObserver(&nodes, 0x100, 3);
+    {
+        ResTreeNode::UpdateScope outer(node);
+        node.setString(T(L"a"), T(L"1"));
+        {
+            ResTreeNode::UpdateScope inner(node);
+            node.setString(T(L"a"), T(L"2"));
+        }
+        EXPECT_TRUE(values.calls.empty());
+    }
+    EXPECT_EQ((std::vector<std::uint32_t>{0x00C}), values.bits());
+    EXPECT_EQ((std::vector<std::uint32_t>{0x00C}), inserts.bits());
+    EXPECT_TRUE(nodes.calls.empty());
+}
+
+// Changes made and observers added from inside nodeChanged.
+class ReentrantObserver : public ResTreeNodeChangeObserver {
+public:
+    explicit ReentrantObserver(RecordingObserver& late) : late_(late) {}
+    void nodeChanged(ResTreeNode* node, std::uint32_t bits, std::uint32_t) override {
+        seen.push_back(bits);
+        if (seen.size() == 1) {
+            node->addObserver(&late_, 0xFFFF, 5);
+            node->setString(T(L"b"), T(L"x"));
+        }
+    }
+    std::vector<std::uint32_t> seen;
+
+private:
+    RecordingObserver& late_;
+};
+
+TEST(ResTreeNodeChanges, ChangesFromInsideAPassGoOutInASecondPassToObserversAddedMeanwhile) {
+    ResTreeNode node(T(L"n"), T(L"Node"), false);
+    RecordingObserver late;
+    ReentrantObserver first(late);
+    node.addObserver(&first, 0xFFFF, 1);
+    node.setString(T(L"a"), T(L"1"));
+    EXPECT_EQ((std::vector<std::uint32_t>{0x008, 0x008}), first.seen);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x008}), late.bits());
+}
+
+TEST(ResTreeNodeObservers, SameCookieReplacesTheMaskAnotherCookieAddsAnEntry) {
+    ResTreeNode node(T(L"n"), T(L"Node"), false);
+    RecordingObserver seen;
+    EXPECT_TRUE(node.addObserver(&seen, 0x004, 1));
+    EXPECT_FALSE(node.addObserver(&seen, 0x008, 1));
+    EXPECT_TRUE(node.addObserver(&seen, 0x008, 2));
+    node.setString(T(L"a"), T(L"1"));
+    ASSERT_EQ(2u, seen.calls.size());
+    EXPECT_EQ(1u, seen.calls[0].cookie);
+    EXPECT_EQ(2u, seen.calls[1].cookie);
+}
+
+class DeletedObserver : public ResTreeNodeChangeObserver {
+public:
+    explicit DeletedObserver(int& deletions) : deletions_(deletions) {}
+    ~DeletedObserver() override { ++deletions_; }
+    void nodeChanged(ResTreeNode*, std::uint32_t, std::uint32_t) override {}
+    bool nodeDestroyed() override { return true; }
+
+private:
+    int& deletions_;
+};
+
+TEST(ResTreeNodeObservers, ObserverUnderTwoCookiesIsDeletedOnce) {
+    int deletions = 0;
+    {
+        ResTreeNode node(T(L"n"), T(L"Node"), false);
+        auto* observer = new DeletedObserver(deletions);
+        node.addObserver(observer, 0x4, 1);
+        node.addObserver(observer, 0x4, 2);
+    }
+    EXPECT_EQ(1, deletions);
+}
+
+TEST(ResTreeNodeObservers, RecursiveRemovalReachesEveryChildAndParentRegistrationFollows) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    ResTreeNode* child = AddChild(root, L"c");
+    ResTreeNode* grand = AddChild(*child, L"g");
+    RecordingObserver seen;
+    root.addObserver(&seen, 0x4, 3);
+    grand->addObserver(&seen, 0x22, 3);
+    // The grandchild now learns of its ancestors' name changes.
+    child->rename(T(L"c2"));
+    ASSERT_EQ(1u, seen.calls.size());
+    EXPECT_EQ(grand, seen.calls[0].node);
+    EXPECT_EQ(0x002u, seen.calls[0].bits);
+
+    EXPECT_TRUE(root.removeObserver(&seen, 0xFFFFFFFF, true));
+    EXPECT_FALSE(root.hasObserver(&seen, 0xFFFFFFFF));
+    EXPECT_FALSE(grand->hasObserver(&seen, 0xFFFFFFFF));
+    child->rename(T(L"c3"));
+    EXPECT_EQ(1u, seen.calls.size());
+}
+
+} // namespace

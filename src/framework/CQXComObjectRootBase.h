@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <cstddef>
+
 // One row of a class's interface map. A map is a read-only array of rows that ends with a row
 // whose function is null.
 //
@@ -30,6 +32,10 @@ struct QXComChainRecord {
     DWORD_PTR baseOffset;
     QXComMapAccessor baseMap;
 };
+
+static_assert(sizeof(QXComInterfaceMapEntry) == 3 * sizeof(void*));
+static_assert(offsetof(QXComInterfaceMapEntry, data) == sizeof(void*));
+static_assert(sizeof(QXComChainRecord) == 2 * sizeof(void*));
 
 // The function value that marks a plain row.
 inline QXComEntryFunction QXComPlainEntry() noexcept {

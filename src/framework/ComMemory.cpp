@@ -11,7 +11,9 @@ BSTR SysAllocStringHelper(const OLECHAR* text) noexcept {
 }
 
 void SysFreeStringHelper(BSTR* text) noexcept {
-    ::SysFreeString(*text);
+    if (text != nullptr) {
+        ::SysFreeString(*text);
+    }
 }
 
 UINT SysStringLenHelper(BSTR text) noexcept {

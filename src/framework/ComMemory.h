@@ -9,7 +9,7 @@
 
 // SysAllocString: null for a null text or when the system has no memory.
 BSTR SysAllocStringHelper(const OLECHAR* text) noexcept;
-// Frees the string *text points to; *text keeps its now dangling value.
+// Frees the string *text points to; *text keeps its now dangling value. A null text is ignored.
 void SysFreeStringHelper(BSTR* text) noexcept;
 // 0 for a null string.
 UINT SysStringLenHelper(BSTR text) noexcept;

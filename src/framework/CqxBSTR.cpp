@@ -48,6 +48,11 @@ qx::kfe::StringBase<wchar_t> CqxBSTR::ToStringBase() const {
     return qx::kfe::StringBase<wchar_t>(text, ::SysStringLen(text));
 }
 
+qx::kfe::StringBase<wchar_t> CqxBSTR::ToStringBase2() const {
+    // A null C text is the empty string.
+    return qx::kfe::StringBase<wchar_t>(static_cast<const wchar_t*>(text_.Get()));
+}
+
 qx::kfe::StringBase<char> CqxBSTR::ToNarrow() const {
     return qx::kfe::StringBase<char>(ToStringBase());
 }

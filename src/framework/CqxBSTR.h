@@ -29,6 +29,8 @@ public:
 
     // The whole text (empty when null).
     qx::kfe::StringBase<wchar_t> ToStringBase() const;
+    // A copy of the text as it is in C: up to its first NUL (empty when null).
+    qx::kfe::StringBase<wchar_t> ToStringBase2() const;
     // The text in the ANSI code page.
     qx::kfe::StringBase<char> ToNarrow() const;
 

@@ -50,8 +50,11 @@ HRESULT STDMETHODCALLTYPE CzrpEnumQXIMOnArray::Next(ULONG count, QXIM* records, 
     while (copied < count && current_ != end_) {
         if (FAILED(QXIM::Copy(records[copied], *current_))) {
             // Half a batch would leave the caller records it does not know it holds.
+            // The caller's cbSize stays as it was, as a copy never writes it.
             for (ULONG i = 0; i <= copied; ++i) {
+                const ULONG size = records[i].cbSize;
                 records[i].Clear();
+                records[i].cbSize = size;
             }
             current_ -= copied;
             return E_OUTOFMEMORY;

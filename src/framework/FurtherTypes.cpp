@@ -5,7 +5,7 @@
 #include <cstring>
 
 GUID* CopyFurtherTypes(const GUID* types, ULONG count) noexcept {
-    if (count == 0 || count > 0xFFFFFFFF / sizeof(GUID)) {
+    if (types == nullptr || count == 0 || count > 0xFFFFFFFF / sizeof(GUID)) {
         return nullptr;
     }
     auto* copy = static_cast<GUID*>(::CoTaskMemAlloc(count * sizeof(GUID)));

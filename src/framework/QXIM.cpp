@@ -110,9 +110,10 @@ HRESULT QXIM::Copy(QXIM& destination, const QXIM& source) noexcept {
         ::CoTaskMemFree(destination.furtherTypes);
     }
     destination.furtherTypes = CopyFurtherTypes(source.furtherTypes, source.furtherTypeCount);
-    // A count never stands without its array.
+    // A count never stands without its array. A source count without an array (a damaged
+    // record from outside) copies as no further types.
     destination.furtherTypeCount = destination.furtherTypes != nullptr ? source.furtherTypeCount : 0;
-    if (destination.furtherTypeCount != source.furtherTypeCount) {
+    if (destination.furtherTypes == nullptr && source.furtherTypes != nullptr && source.furtherTypeCount > 0) {
         result = E_OUTOFMEMORY;
     }
     return result;

@@ -45,7 +45,7 @@ struct QXIM {
     // Deep copy into an initialised destination; destination.cbSize is not written. An empty
     // source name gives a null destination name. E_OUTOFMEMORY when the name or the further
     // types cannot be allocated: the destination then has a null name, or count 0 and a null
-    // array, and every other field copied.
+    // array, and every other field copied. A source count without an array copies as count 0.
     static HRESULT Copy(QXIM& destination, const QXIM& source) noexcept;
     // Init on raw memory, then Copy. E_POINTER, doing nothing, for a null destination.
     static HRESULT CopyInit(QXIM* destination, const QXIM& source) noexcept;

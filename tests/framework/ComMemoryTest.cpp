@@ -33,6 +33,8 @@ TEST_F(ComMemoryTest, SystemStringHelpersAcceptNull) {
     BSTR text = SysAllocStringHelper(L"abc");
     EXPECT_EQ(3u, SysStringLenHelper(text));
     SysFreeStringHelper(&text);
+    EXPECT_EQ(0u, spy_->LiveBlocks());
+    SysFreeStringHelper(nullptr);
 }
 
 TEST_F(ComMemoryTest, AnsiToWideAnswersTheBufferOrNull) {

@@ -46,6 +46,14 @@ TEST_F(CqxBSTRTest, AnEmptyHolderHasNoString) {
     EXPECT_EQ("", Text(empty.ToNarrow()));
 }
 
+TEST_F(CqxBSTRTest, TheTextComesWholeOrUpToItsFirstNul) {
+    CqxBSTR holder;
+    *holder.Receive() = ::SysAllocStringLen(L"ab\0cd", 5);
+    EXPECT_EQ(std::wstring(L"ab\0cd", 5), Text(holder.ToStringBase()));
+    EXPECT_EQ(L"ab", Text(holder.ToStringBase2()));
+    EXPECT_EQ(L"", Text(CqxBSTR().ToStringBase2()));
+}
+
 TEST_F(CqxBSTRTest, ConvertsFromAndToTheAnsiCodePage) {
     CqxBSTR holder;
     holder.CopyFrom("Motor 1");

@@ -212,28 +212,38 @@ TEST_F(CzrpEnumQXIMOnArrayTest, ARefusedCopyGivesBackTheWholeBatch) {
     Fill(records.data(), 3);
     CqxComPtr<IEnumQXIM> enumerator = MakeEnumerator(records.data(), 3, CzrpEnumQXIMOnArray::kNotOwned);
     std::vector<QXIM> out(3);
+    for (QXIM& record : out) {
+        record.cbSize = 77;
+    }
     const std::size_t before = spy_->LiveBlocks();
 
-    for (std::uint32_t first = 1;; ++first) {
+    // No Reset between the attempts: each failed call must leave the position where it began,
+    // so the first attempt that succeeds still gets the first three records.
+    bool succeeded = false;
+    for (std::uint32_t first = 1; first <= 16; ++first) {
         ULONG fetched = 99;
         spy_->Refuse(first, qx::test::MallocSpy::kEvery);
         const HRESULT result = enumerator->Next(3, out.data(), &fetched);
         spy_->Refuse(0);
         if (result == S_OK) {
+            succeeded = true;
             EXPECT_EQ(3u, fetched);
             EXPECT_EQ(L"r0 r1 r2 ", Names(out, 3));
             EXPECT_GT(first, 3u) << "each record's further types are a request of their own";
             break;
         }
-        EXPECT_EQ(E_OUTOFMEMORY, result) << "refusing from request " << first;
+        ASSERT_EQ(E_OUTOFMEMORY, result) << "refusing from request " << first;
         EXPECT_EQ(0u, fetched);
         EXPECT_EQ(before, spy_->LiveBlocks());
         for (const QXIM& record : out) {
             EXPECT_EQ(nullptr, record.name);
             EXPECT_EQ(0u, record.furtherTypeCount);
+            EXPECT_EQ(77u, record.cbSize) << "a copy never writes the caller's cbSize";
         }
-        // The position is where the call began.
-        EXPECT_EQ(S_OK, enumerator->Reset());
+    }
+    EXPECT_TRUE(succeeded);
+    for (const QXIM& record : out) {
+        EXPECT_EQ(77u, record.cbSize);
     }
 }
 

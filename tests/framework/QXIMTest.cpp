@@ -183,6 +183,19 @@ TEST_F(QXIMTest, ACopyWhoseTypeArrayIsRefusedHasNoFurtherTypes) {
     EXPECT_EQ(1, destination.number);
 }
 
+TEST_F(QXIMTest, ACountWithoutAnArrayCopiesAsNoFurtherTypes) {
+    QXIM damaged = Make({L"Slave 1", kSlave, 2, kMaster});
+    damaged.furtherTypeCount = 3;
+    QXIM destination;
+    GiveFurtherTypes(destination, {kData4Low});
+    EXPECT_EQ(S_OK, QXIM::Copy(destination, damaged));
+    EXPECT_EQ(0u, destination.furtherTypeCount);
+    EXPECT_EQ(nullptr, destination.furtherTypes);
+    EXPECT_EQ(std::wstring(L"Slave 1"), destination.name);
+    EXPECT_EQ(2, destination.number);
+    damaged.furtherTypeCount = 0;
+}
+
 TEST_F(QXIMTest, ARefusedCopyConstructionLeavesNothing) {
     QXIM source = Make({L"Module 4", kSlave, 1, kMaster});
     GiveFurtherTypes(source, {kData1Low});

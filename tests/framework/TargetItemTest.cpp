@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qx::test {
 namespace {
@@ -113,6 +114,29 @@ TEST_F(TargetItemTest, ATypeThatAnsweredOnceIsNotAskedAgain) {
     project->Add(sameType->id(), sameTypeObject.Get());
     EXPECT_TRUE(cache.Contains(sameType.Get()));
     EXPECT_EQ(0, sameTypeObject->targetQueries);
+}
+
+TEST_F(TargetItemTest, ManyTargetTypesAreEachAskedOnce) {
+    // Types in random order: every one is still found by the search once entered, so its
+    // objects are never asked again.
+    std::vector<CqxComPtr<FakeProjectItem>> items;
+    std::vector<CqxComPtr<FakeItemObject>> objects;
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(MakeFake<FakeProjectItem>(project.Get(), FreshType(), nullptr));
+        objects.push_back(MakeFake<FakeItemObject>(true));
+        project->Add(items.back()->id(), objects.back().Get());
+    }
+    TargetTypeCache& cache = TargetTypeCache::Instance();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& item : items) {
+            EXPECT_TRUE(cache.Contains(item.Get()));
+        }
+    }
+    for (const auto& object : objects) {
+        EXPECT_EQ(1, object->targetQueries);
+    }
+    items.clear();
+    objects.clear();
 }
 
 TEST_F(TargetItemTest, ATypeThatDidNotAnswerIsAskedEveryTime) {

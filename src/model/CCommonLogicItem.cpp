@@ -117,7 +117,8 @@ std::int32_t CCommonLogicItem::ValidateName(const StringBase<wchar_t>& name) con
         return NameEmpty;
     }
     const wchar_t* const begin = name.c_str();
-    if (qx::kfe::Utf8Length(begin, begin + name.Length(), kMaxNameBytes + 1) > kMaxNameBytes) {
+    // Summed in full: a sum capped just above 200 stops before a last character that crosses it.
+    if (qx::kfe::Utf8Length(begin, begin + name.Length()) > kMaxNameBytes) {
         return NameTooLong;
     }
     if (name.FindFirstOf(StringBase<wchar_t>(InvalidItemNameCharacters)) != StringBase<wchar_t>::npos) {
@@ -233,6 +234,11 @@ void CCommonLogicItem::AddCollection(std::unique_ptr<CCommonLogicItem> collectio
     if (collection != nullptr) {
         collections_.push_back(std::move(collection));
     }
+}
+
+void CCommonLogicItem::DeleteAllCollections() noexcept {
+    LogicItemList removed;
+    removed.swap(collections_);
 }
 
 void CCommonLogicItem::SortChildrenBySortKey() {

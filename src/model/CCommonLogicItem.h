@@ -130,6 +130,8 @@ public:
     // collection is ignored. Throws std::bad_alloc with collection deleted.
     void AddCollection(std::unique_ptr<CCommonLogicItem> collection);
     const LogicItemList& GetCollections() const noexcept { return collections_; }
+    // Deletes every collection and empties the list (a device initialised again starts anew).
+    void DeleteAllCollections() noexcept;
 
     // The item id of the host project item that stands for this item; all zero until the
     // provider sets it. The model never reads it.
@@ -175,6 +177,9 @@ public:
 
 protected:
     void SetStatus(std::int32_t status) noexcept { status_ = status; }
+    // Sets the name as it stands, without the name rules and without touching a sibling: the
+    // name that a device profile gives (a PDO or entry name such as "Status & Control").
+    void SetNameUnchecked(const qx::kfe::StringBase<wchar_t>& name) { name_ = name; }
 
     bool AreKeysRegistered() const noexcept { return keysRegistered_; }
     void SetKeysRegistered() noexcept { keysRegistered_ = true; }

@@ -8,6 +8,9 @@
 
 namespace qx::ecat::configurator::logic {
 
+class CPDOCollectionLogicItem;
+class CSDOCollectionLogicItem;
+
 // The base of the items that stand for hardware: the real-time target, its masters, their
 // slaves and the slaves' modules. Most answers come from up the parent chain, so that every item
 // below a target reaches the target's connection to the EtherCAT server and its scan period.
@@ -52,6 +55,11 @@ public:
 
     // The parent when it is a device item; null otherwise.
     CDeviceLogicItem* GetDeviceParent() const noexcept;
+
+    // The first collection of that class (slaves and modules own one of each); null when
+    // there is none.
+    CPDOCollectionLogicItem* GetPDOCollection() const noexcept;
+    CSDOCollectionLogicItem* GetSDOCollection() const noexcept;
 
 protected:
     // Only built as the base of the device classes.

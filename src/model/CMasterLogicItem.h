@@ -3,6 +3,7 @@
 #include "model/CDeviceLogicItem.h"
 #include "qx/kfe/StringBase.h"
 
+#include <ddm/DeviceDescriptionManager.h>
 #include <rpc/EcatRpcClient.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 namespace qx::ecat::configurator::logic {
 
+class CSlaveLogicItem;
 class CTargetLogicItem;
 
 // The adapter index of a master configured without hardware.
@@ -72,6 +74,25 @@ public:
     // The target's slave at the position has that vendor id and product code; false on any
     // failure.
     bool IsSlaveAtPositionOnTarget(std::uint16_t position, std::uint32_t vendorId, std::uint32_t productCode);
+    // The target's slave at the slave's position has the slave's vendor id and product code.
+    bool IsSlaveAtPositionOnTarget(const CSlaveLogicItem& slave);
+
+    // The slaves, by their position addresses.
+
+    // 0 with the first slave at the position in slave; 0x80054402 when none is there;
+    // 0x80054549 for a null slave.
+    std::int32_t FindSlaveByPosition(std::uint16_t position, CSlaveLogicItem** slave) const;
+    bool IsPositionAddressUsed(std::uint16_t position) const;
+    // 0 when no slave is at the record's position; for the first one there, 1 when its vendor
+    // id, product code and revision are the record's, else 4.
+    std::uint32_t MatchSlaveAtPosition(const SlaveInfo& identity) const;
+    // The slave at the record's position when it has the record's vendor id, product code and
+    // revision (0), 0x80054487 when another device holds the position; otherwise a new slave
+    // there: 0, or 0x80054483 when its construction failed (it is deleted). slave may be null.
+    std::int32_t CreateSlave(const SlaveInfo& identity, CSlaveLogicItem** slave);
+    // The smallest node address from 4096 upward that no slave uses.
+    std::uint16_t NextFreeNodeAddress() const;
+
     // Whether another master on the target uses this master's adapter as its redundancy
     // adapter: found, with adapterIndex = that master's own adapter; else found false and
     // adapterIndex this master's adapter. 0, or the failure of the master list.

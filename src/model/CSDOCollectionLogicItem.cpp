@@ -1,6 +1,8 @@
 #include "model/CSDOCollectionLogicItem.h"
 
 #include "model/LogicResult.h"
+#include "model/OwnerProfile.h"
+#include "model/ProfileInitCommands.h"
 #include "model/PropertyText.h"
 
 #include <new>
@@ -14,10 +16,23 @@ CSDOCollectionLogicItem::CSDOCollectionLogicItem(CCommonLogicItem* owner) {
 
 CSDOCollectionLogicItem::~CSDOCollectionLogicItem() = default;
 
+std::int32_t CSDOCollectionLogicItem::GetProfileInitCmdSection(UniqueProfileSection& section) const {
+    section.Reset();
+    UniqueProfileObject profile;
+    const std::int32_t result = FindOwnerProfile(GetParent(), profile);
+    if (result != LogicOk) {
+        return result;
+    }
+    return GetProfileSection(profile, kDDSectionInitCommands, section);
+}
+
 std::int32_t CSDOCollectionLogicItem::BuildFromProfile() {
-    // Only slaves and modules have device profiles, and only they create collections; the
-    // classes of both are not part of the model yet, so no owner has a profile.
-    return LogicNotAvailable;
+    UniqueProfileSection section;
+    const std::int32_t result = GetProfileInitCmdSection(section);
+    if (result != LogicOk) {
+        return result;
+    }
+    return ReadProfileInitCommands(*section.Get(), commands_);
 }
 
 std::int32_t CSDOCollectionLogicItem::AddToChecksum(ChecksumState& state) {

@@ -2,6 +2,7 @@
 
 #include "model/CCommonLogicItem.h"
 #include "model/InitCmd.h"
+#include "model/ProfileObjects.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,9 +32,13 @@ public:
     // list then unchanged).
     std::int32_t SetInitCommands(const std::vector<InitCmd>& commands);
 
-    // Replaces the list by the init commands of the owner's device profile: 0, or the failure of
-    // finding the profile or its init-command section (the list is then as it was).
+    // Replaces the list by the init commands of the owner's device profile
+    // (ReadProfileInitCommands): 0, or the failure of finding the profile, its init-command
+    // section or the section's records (the list is then as it was). Throws std::bad_alloc.
     std::int32_t BuildFromProfile();
+    // The init-command section of the owner's device profile: 0, or the failure of finding the
+    // profile or the section.
+    std::int32_t GetProfileInitCmdSection(UniqueProfileSection& section) const;
 
 private:
     std::vector<InitCmd> commands_;

@@ -13,6 +13,12 @@ inline constexpr std::int32_t LogicOutOfMemory = static_cast<std::int32_t>(0x800
 inline constexpr std::int32_t LogicInvalidArgument = static_cast<std::int32_t>(0x80054402);
 // A logic item whose construction left a failing status; its creator deleted it.
 inline constexpr std::int32_t LogicCreationFailed = static_cast<std::int32_t>(0x80054483);
+// A slave's position address that another slave of the master holds.
+inline constexpr std::int32_t LogicPositionInUse = static_cast<std::int32_t>(0x8005443b);
+// A position or slot held by another device; the creator hands back the one that holds it.
+inline constexpr std::int32_t LogicPlaceTaken = static_cast<std::int32_t>(0x80054487);
+// A null out pointer.
+inline constexpr std::int32_t LogicNullPointer = static_cast<std::int32_t>(0x80054549);
 // A document without a root element: nothing was read.
 inline constexpr std::int32_t LogicNoDocumentElement = 90100;
 

@@ -38,6 +38,8 @@ TEST(LogicItemName, ValidateNameFollowsTheRulesInTheirOrder) {
         {"201 bytes with a bar: length decides first", Repeat(L"a", 200) + L"|", NameTooLong},
         {"200 bytes of three-byte units", Repeat(euro, 66) + L"ab", NameValid},
         {"201 bytes of three-byte units", Repeat(euro, 67), NameTooLong},
+        {"a three-byte unit that crosses 200 bytes", Repeat(L"a", 199) + euro, NameTooLong},
+        {"a two-byte unit after 200 bytes", Repeat(L"a", 200) + L"\x00E9", NameTooLong},
         {"surrogate pairs count six bytes", Repeat(pair, 33) + L"ab", NameValid},
         {"surrogate pairs past 200 bytes", Repeat(pair, 33) + L"abc", NameTooLong},
         {"vertical bar", L"a|b", NameHasInvalidCharacter},

@@ -113,6 +113,16 @@ TEST_F(TargetConnection, IsAdapterPresentSearchesEveryAdapterOfTheTarget) {
     EXPECT_EQ(20u, target.GetAdapterMasterCount());
 }
 
+TEST_F(TargetConnection, AnInflatedAdapterCountIsNotBelieved) {
+    // The id list reports 1000 ids for the room of one: only that one is asked about.
+    CTargetLogicItem target(kInflatedCounts);
+    bool present = true;
+    EXPECT_EQ(LogicOk, target.IsAdapterPresent(5, present));
+    EXPECT_FALSE(present);
+    EXPECT_EQ(LogicOk, target.IsAdapterPresent(0, present));
+    EXPECT_TRUE(present);
+}
+
 TEST_F(TargetConnection, AnAdapterIndexAboveTheRangeIsRefusedWithoutAsking) {
     // The server would not answer at all: only a look-up that never asks it succeeds in failing
     // with its own code.

@@ -1,0 +1,109 @@
+// The master's slaves, by position address and node address.
+#include "model/CMasterLogicItem.h"
+
+#include "model/CSlaveLogicItem.h"
+#include "model/LogicResult.h"
+
+#include <memory>
+#include <new>
+#include <set>
+
+namespace qx::ecat::configurator::logic {
+
+namespace {
+
+enum SlaveMatch : std::uint32_t {
+    SlavePositionEmpty = 0,
+    SlaveMatches = 1,
+    SlaveDiffers = 4,
+};
+
+bool SameDevice(const SlaveInfo& a, const SlaveInfo& b) noexcept {
+    return a.vendorId == b.vendorId && a.productCode == b.productCode && a.revisionNumber == b.revisionNumber;
+}
+
+} // namespace
+
+bool CMasterLogicItem::IsSlaveAtPositionOnTarget(const CSlaveLogicItem& slave) {
+    const SlaveInfo& identity = slave.GetIdentity();
+    return IsSlaveAtPositionOnTarget(identity.positionAddress, identity.vendorId, identity.productCode);
+}
+
+std::int32_t CMasterLogicItem::FindSlaveByPosition(std::uint16_t position, CSlaveLogicItem** slave) const {
+    if (slave == nullptr) {
+        return LogicNullPointer;
+    }
+    for (const auto& child : GetChildren()) {
+        auto* const candidate = dynamic_cast<CSlaveLogicItem*>(child.get());
+        if (candidate != nullptr && candidate->GetPositionAddress() == position) {
+            *slave = candidate;
+            return LogicOk;
+        }
+    }
+    return LogicInvalidArgument;
+}
+
+bool CMasterLogicItem::IsPositionAddressUsed(std::uint16_t position) const {
+    CSlaveLogicItem* slave = nullptr;
+    return FindSlaveByPosition(position, &slave) == LogicOk;
+}
+
+std::uint32_t CMasterLogicItem::MatchSlaveAtPosition(const SlaveInfo& identity) const {
+    CSlaveLogicItem* slave = nullptr;
+    if (FindSlaveByPosition(identity.positionAddress, &slave) != LogicOk) {
+        return SlavePositionEmpty;
+    }
+    return SameDevice(slave->GetIdentity(), identity) ? SlaveMatches : SlaveDiffers;
+}
+
+std::int32_t CMasterLogicItem::CreateSlave(const SlaveInfo& identity, CSlaveLogicItem** slave) {
+    CSlaveLogicItem* existing = nullptr;
+    if (FindSlaveByPosition(identity.positionAddress, &existing) == LogicOk) {
+        if (!SameDevice(existing->GetIdentity(), identity)) {
+            return LogicPlaceTaken;
+        }
+        if (slave != nullptr) {
+            *slave = existing;
+        }
+        return LogicOk;
+    }
+    CSlaveLogicItem* created = nullptr;
+    try {
+        auto candidate = std::make_unique<CSlaveLogicItem>(identity, this, qx::kfe::StringBase<wchar_t>());
+        // Any status other than 0 is a failed construction, soft answers included.
+        if (candidate->GetStatus() != LogicOk) {
+            // A placed slave belongs to the children; taking it out there deletes it once.
+            CSlaveLogicItem* const placed = candidate.release();
+            if (IndexOfChild(placed) >= 0) {
+                RemoveChild(placed);
+            } else {
+                delete placed;
+            }
+            return LogicCreationFailed;
+        }
+        // The slave placed itself among the children, which own it from here.
+        created = candidate.release();
+    } catch (const std::bad_alloc&) {
+        return LogicOutOfMemory;
+    }
+    if (slave != nullptr) {
+        *slave = created;
+    }
+    return LogicOk;
+}
+
+std::uint16_t CMasterLogicItem::NextFreeNodeAddress() const {
+    std::set<std::uint16_t> used;
+    for (const auto& child : GetChildren()) {
+        if (const auto* const slave = dynamic_cast<const CSlaveLogicItem*>(child.get())) {
+            used.insert(slave->Settings().nodeAddress);
+        }
+    }
+    std::uint16_t address = FirstNodeAddress;
+    while (address != 0 && used.count(address) != 0) {
+        ++address;
+    }
+    return address;
+}
+
+} // namespace qx::ecat::configurator::logic

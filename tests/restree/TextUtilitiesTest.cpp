@@ -45,6 +45,9 @@ TEST(TextUtilities, SplitTable) {
 TEST(TextUtilities, EscapesJoinsAndSuffixes) {
     EXPECT_EQ(L"a\\/b\\\\c", S(EscapeChars(T(L"a/b\\c"), T(L"/"))));
     EXPECT_EQ(L"a/b\\c", S(Unescape(T(L"a\\/b\\\\c"), TextList{T(L"/")})));
+    // Tokens are matched without regard to case: a letter token escapes both of its cases.
+    EXPECT_EQ(L"a\\Xb\\x/", S(EscapeChars(T(L"aXbx/"), T(L"x"))));
+    EXPECT_EQ(L"aXbx/", S(Unescape(T(L"a\\Xb\\x/"), TextList{T(L"x")})));
     EXPECT_EQ(L"/a/b\\/c", S(JoinPair(T(L"/a"), T(L"b/c"), L'/', false, true)));
     EXPECT_EQ(L"x\\,y,z", S(Join(TextList{T(L"x,y"), T(L"z")}, L',', true)));
     EXPECT_EQ(L"&lt;&amp;&quot;q&quot;&apos;", S(EscapeXmlText(T(L"<&\"q\"'"), true)));

@@ -143,6 +143,41 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
     EXPECT_EQ((std::vector<std::wstring>{L"x=1:1", L"z=1:3", L"y=1:2"}), MemberLines(*ChildOf(root, L"list")));
 }
 
+TEST(XmlReader, OrderingAndTextKindsFollowTheTagUnlessAttributesSayOtherwise) {
+    ResTreeNode root(T(L""), T(L"ProviderResourceTreeRoot"), false);
+    ASSERT_EQ(S_OK, root.loadFromString(T(LR"(<Root>
+        <Target name="target"/><Module name="module"/><FooList name="fooList"/>
+        <Foo name="foo"/><Resource name="resource"/><Target name="keyedTarget" ordered="no"/>
+        <Holder name="h">
+          <LibDir>a/b</LibDir>
+          <KeptPath type="text">a/b</KeptPath>
+          <Uses type="ref-list">/foo, rel</Uses>
+          <Reserves type="text">/foo</Reserves>
+        </Holder>
+      </Root>)"),
+                                        false, nullptr));
+    struct Case {
+        const wchar_t* name;
+        bool ordered;
+    };
+    // Registered types are ordered when they or a base are lists, other tags when they end in List.
+    const Case cases[] = {
+        {L"target", true}, {L"module", true},    {L"fooList", true},
+        {L"foo", false},   {L"resource", false}, {L"keyedTarget", false},
+    };
+    for (const Case& c : cases) {
+        ResTreeNode* node = ChildOf(root, c.name);
+        ASSERT_NE(nullptr, node) << c.name;
+        EXPECT_EQ(c.ordered, node->isOrdered()) << c.name;
+    }
+    ResTreeNode* holder = ChildOf(root, L"h");
+    ASSERT_NE(nullptr, holder);
+    EXPECT_EQ(L"a\\b", S(holder->getString(T(L"LibDir"))));
+    EXPECT_EQ(L"a/b", S(holder->getString(T(L"KeptPath"))));
+    EXPECT_EQ(L"../foo,rel", S(holder->getString(T(L"Uses"))));
+    EXPECT_EQ(L"/foo", S(holder->getString(T(L"Reserves"))));
+}
+
 TEST(XmlReader, NameRangesAliasesAndLinks) {
     ResTreeNode root(T(L""), T(L"ProviderResourceTreeRoot"), false);
     ASSERT_EQ(S_OK, root.loadFromString(T(LR"(<Root>

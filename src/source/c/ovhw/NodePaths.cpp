@@ -11,10 +11,16 @@ const Text& Slash() {
     return slash;
 }
 
+// The root's path, told apart without the system's comparison: this runs once per level of
+// every path built.
+bool IsRootPath(const Text& path) noexcept {
+    return path.Length() == 1 && *path.At(0) == L'/';
+}
+
 } // namespace
 
 Text AppendPathSegment(const Text& base, const Text& name) {
-    if (base == Slash()) {
+    if (IsRootPath(base)) {
         return base + EscapeTokens(name, TextList{Slash()});
     }
     return JoinPair(base, name, Slash(), false, true);
@@ -32,7 +38,7 @@ Text AppendDisplaySegment(const Text& base, const Text& name, const Text* displa
 TextList PathSegments(const Text& path) {
     TextList segments;
     Split(path, Slash(), segments, false);
-    if (path == Slash()) {
+    if (IsRootPath(path)) {
         segments.pop_back();
     }
     return segments;

@@ -13,12 +13,35 @@ Text UnitText(wchar_t unit) {
     return Text(1, unit);
 }
 
+bool IsPrintableAscii(wchar_t unit) noexcept {
+    return unit >= 0x20 && unit < 0x7F;
+}
+
+bool IsAsciiLetter(wchar_t unit) noexcept {
+    return (unit >= L'a' && unit <= L'z') || (unit >= L'A' && unit <= L'Z');
+}
+
+// Whether the text holds the token at `at`, without regard to case. A separator such as "/"
+// or "," is printable ASCII without case, so against another printable ASCII unit only the
+// same unit matches in every locale; the system's comparison, which escaping every path
+// segment would otherwise call once per unit, is left for the units where case can matter.
+bool TokenAt(const Text& text, Text::size_type at, const Text& token) {
+    const Text::size_type length = token.Length();
+    if (length == 1) {
+        const wchar_t expected = *token.At(0);
+        const wchar_t unit = *text.At(at);
+        if (IsPrintableAscii(expected) && !IsAsciiLetter(expected) && IsPrintableAscii(unit)) {
+            return unit == expected;
+        }
+    }
+    return text.CompareRange(at, length, token.c_str(), length) == 0;
+}
+
 // The length of the token of the list that the text holds at `at`, 0 when none does.
 Text::size_type MatchingToken(const Text& text, Text::size_type at, const TextList& tokens) {
     for (const Text& token : tokens) {
         const Text::size_type length = token.Length();
-        if (length != 0 && length <= text.Length() - at &&
-            text.CompareRange(at, length, token.c_str(), length) == 0) {
+        if (length != 0 && length <= text.Length() - at && TokenAt(text, at, token)) {
             return length;
         }
     }

@@ -90,7 +90,8 @@ HRESULT HostProject::ConnectProvider(IzrProvider* provider) noexcept {
     if (provider == nullptr) {
         return E_POINTER;
     }
-    HRESULT result = provider->Initialize(static_cast<IzrProviderSite*>(this), 0, providerHost_.Get(), 0);
+    HRESULT result = provider->Initialize(static_cast<IzrProviderSite*>(this), 0,
+                                         static_cast<IzrProviderHost*>(providerHost_.Get()), 0);
     if (SUCCEEDED(result)) {
         result = provider->SetHostCallback(callback_.Get());
     }

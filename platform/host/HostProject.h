@@ -33,6 +33,8 @@ public:
 
     HostProjectItem* Root() const noexcept { return root_.Get(); }
     HostServicesObject* Services() const noexcept { return services_.Get(); }
+    // The host object the provider is given; it records what the module tells it.
+    HostProviderHost* ProviderHost() const noexcept { return providerHost_.Get(); }
     // The item with the id anywhere in the tree, or null.
     HostProjectItem* FindItemById(const GUID& id) const noexcept;
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr GUID kHostInterface = {
-    0xEC070E2E, 0x3305, 0x457E, {0xB4, 0xEC, 0xB6, 0x8D, 0x52, 0x63, 0xD5, 0xDC}};
-
 // A task-allocator block of count elements of T that frees itself unless released; null when
 // the size does not fit in 32 bits or the allocator refuses.
 template <typename T>
@@ -244,7 +241,7 @@ HRESULT STDMETHODCALLTYPE CzrProvider::QueryHostInterface(IUnknown** out) noexce
         return E_POINTER;
     }
     *out = nullptr;
-    if (host_ && FAILED(host_->QueryInterface(kHostInterface, reinterpret_cast<void**>(out)))) {
+    if (host_ && FAILED(host_->QueryInterface(__uuidof(IzrHostNotification), reinterpret_cast<void**>(out)))) {
         *out = nullptr;
     }
     return S_OK;

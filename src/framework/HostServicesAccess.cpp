@@ -1,6 +1,7 @@
 #include "framework/HostServicesAccess.h"
 
 #include "framework/CqxComPtr.h"
+#include "framework/InterfacePtrHolder.h"
 
 HRESULT GetHostServices(IUnknown* hostObject, IovHostServices** out) noexcept {
     if (out == nullptr) {
@@ -48,4 +49,30 @@ HRESULT FindProjectItemByGuid(IzrProvider* provider, const GUID* itemId, IUnknow
         return E_INVALIDARG;
     }
     return HostServicesFindItem(site.Get(), itemId, out);
+}
+
+HRESULT CallHostServiceFactory(IUnknown* hostObject, RelatedItemsList** out) noexcept {
+    if (out == nullptr) {
+        return E_POINTER;
+    }
+    *out = nullptr;
+    if (hostObject == nullptr) {
+        return E_NOINTERFACE;
+    }
+    InterfacePtrHolder<IovServiceProvider> serviceProvider;
+    HRESULT result = hostObject->QueryInterface(__uuidof(IovServiceProvider),
+                                                reinterpret_cast<void**>(&serviceProvider.pointer));
+    if (FAILED(result) || serviceProvider.pointer == nullptr) {
+        return FAILED(result) ? result : E_NOINTERFACE;
+    }
+    InterfacePtrHolder<RelatedItemsService> service;
+    result = serviceProvider.pointer->QueryService(__uuidof(RelatedItemsService), __uuidof(RelatedItemsService),
+                                                   reinterpret_cast<void**>(&service.pointer));
+    if (FAILED(result)) {
+        return result;
+    }
+    if (service.pointer == nullptr) {
+        return E_FAIL;
+    }
+    return service.pointer->Method3(out);
 }

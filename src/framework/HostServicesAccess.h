@@ -19,3 +19,9 @@ HRESULT HostServicesFindItem(IUnknown* hostObject, const GUID* itemId, IUnknown*
 // HostServicesFindItem on the provider's site. E_INVALIDARG when out is null or already holds a
 // pointer, or when the provider has no site.
 HRESULT FindProjectItemByGuid(IzrProvider* provider, const GUID* itemId, IUnknown** out) noexcept;
+
+// The host object's related-items list (RelatedItemsService, through its IovServiceProvider)
+// into *out, with a reference. *out is null first. E_POINTER for a null out; otherwise the
+// answer of the last step taken: the query for the service provider, the service query (E_FAIL
+// when it answers without a service), or the service's list operation.
+HRESULT CallHostServiceFactory(IUnknown* hostObject, RelatedItemsList** out) noexcept;

@@ -4,6 +4,7 @@
 #include "framework/CqxBSTR.h"
 #include "framework/CzrItemUI.h"
 #include "framework/ItemClipboardFormats.h"
+#include "ProviderFakes.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,62 @@ public:
 
     void AddChild(IzrItemUI* child) { CzrRouter<IzrItemUI>::AddTarget(child); }
     void SetIconId(ULONG state, LONG id) { iconIds_[state] = id; }
+
+    // What the fields of a derived class would hold.
+    void SetTexts(const wchar_t* first, ULONG firstId, const wchar_t* second, ULONG secondId, ULONG moduleId) {
+        nameText_ = first;
+        nameTextId_ = firstId;
+        secondText_ = second;
+        secondTextId_ = secondId;
+        moduleTextId_ = moduleId;
+    }
+    void Offer(bool relvane, bool opc) {
+        offersRelvaneData_ = relvane;
+        offersOpcData_ = opc;
+    }
+
+    // The own operations, answering and recording as a test sets them.
+    bool wantsKeys = false;
+    HRESULT keyAnswer = S_OK;
+    std::vector<ULONG> keys;
+    std::vector<ULONG> events;
+    bool event6Answer = true;
+    std::vector<ULONG> idList;
+    HRESULT idListAnswer = S_OK;
+    ULONG idListArgument = 0;
+    std::wstring relvaneText;
+    std::wstring opcText;
+
+    bool WantsKeys() override { return wantsKeys; }
+    HRESULT OnKey(ULONG message, ULONG key, ULONG modifiers) override {
+        keys.insert(keys.end(), {message, key, modifiers});
+        return keyAnswer;
+    }
+    void OnEventCode0(ULONG argument) override { events.insert(events.end(), {0, argument}); }
+    void OnEventCode1(ULONG argument) override { events.insert(events.end(), {1, argument}); }
+    void OnEventCode2(ULONG argument) override { events.insert(events.end(), {2, argument}); }
+    void OnEventCode3(ULONG argument) override { events.insert(events.end(), {3, argument}); }
+    void OnEventCode4(ULONG argument) override { events.insert(events.end(), {4, argument}); }
+    void OnEventCode5(ULONG argument) override { events.insert(events.end(), {5, argument}); }
+    bool OnEventCode6(ULONG argument) override {
+        events.insert(events.end(), {6, argument});
+        return event6Answer;
+    }
+    void OnEventCode7(ULONG argument) override { events.insert(events.end(), {7, argument}); }
+    void OnEventCode8(ULONG argument) override { events.insert(events.end(), {8, argument}); }
+    HRESULT CollectIdList(ULONG argument, std::vector<ULONG>& ids) override {
+        ids = idList;
+        idListArgument = argument;
+        return idListAnswer;
+    }
+    bool GetRelvaneText(qx::kfe::StringBase<wchar_t>& text) override {
+        text = relvaneText.c_str();
+        return !relvaneText.empty();
+    }
+    bool GetOpcText(qx::kfe::StringBase<wchar_t>& text) override {
+        text = opcText.c_str();
+        return !opcText.empty();
+    }
 
 protected:
     TestItemUI() = default;
@@ -218,6 +275,211 @@ TEST_F(CzrItemUITest, TextsIconsAndEventsAnswerTheirDefaults) {
     CqxComPtr<IzrProvider3> provider;
     EXPECT_EQ(S_OK, item_.object->GetProvider3(provider.Receive()));
     EXPECT_FALSE(provider);
+}
+
+
+std::wstring WideBlock(HGLOBAL block) {
+    const auto* text = static_cast<const wchar_t*>(GlobalLock(block));
+    std::wstring copy(text, GlobalSize(block) / sizeof(wchar_t));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return copy;
+}
+
+TEST_F(CzrItemUITest, ClipboardBlocksHoldTheItemIdTheIdentityAndTheOfferedTexts) {
+    const GUID itemId = {0x01234567, 0x89AB, 0xCDEF, {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}};
+    QXIM identity;
+    identity.id = itemId;
+    identity.number = -3;
+    ASSERT_EQ(S_OK, item_.object->SetQXIM(identity));
+    item_.object->Bind(&itemId, nullptr, nullptr, nullptr, nullptr);
+
+    HGLOBAL id = DataOf(item_.object, RegisterItemClipboardFormat(ItemClipboardFormat::kItemId));
+    ASSERT_EQ(sizeof(GUID), GlobalSize(id));
+    EXPECT_EQ(0, std::memcmp(&itemId, GlobalLock(id), sizeof(GUID)));
+    GlobalUnlock(id);
+    GlobalFree(id);
+
+    qx::kfe::StringBase<wchar_t> identityText;
+    QXIM::ToText(identity, identityText);
+    EXPECT_EQ(std::wstring(identityText.c_str()) + L'\0',
+              WideBlock(DataOf(item_.object, RegisterItemClipboardFormat(ItemClipboardFormat::kIdentityText))));
+
+    // Offered, the two further formats are listed in their places and rendered from the class.
+    item_.object->Offer(true, true);
+    item_.object->relvaneText = L"Relvane text";
+    item_.object->opcText = L"Opc.Item";
+    CqxComPtr<IEnumFORMATETC> formats;
+    ASSERT_EQ(S_OK, item_.object->EnumFormatEtc(DATADIR_GET, formats.Receive()));
+    FORMATETC listed[8] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(S_FALSE, formats->Next(8, listed, &fetched));
+    const CLIPFORMAT expected[] = {RegisterItemClipboardFormat(ItemClipboardFormat::kItemId),
+                                   RegisterItemClipboardFormat(ItemClipboardFormat::kIdentityText),
+                                   RegisterItemClipboardFormat(ItemClipboardFormat::kRelvane),
+                                   RegisterItemClipboardFormat(ItemClipboardFormat::kOpc),
+                                   CF_UNICODETEXT,
+                                   CF_TEXT};
+    ASSERT_EQ(std::size(expected), fetched);
+    for (ULONG i = 0; i < fetched; ++i) {
+        EXPECT_EQ(expected[i], listed[i].cfFormat) << i;
+        EXPECT_EQ(nullptr, listed[i].ptd);
+        EXPECT_EQ(static_cast<DWORD>(DVASPECT_CONTENT), listed[i].dwAspect);
+        EXPECT_EQ(-1, listed[i].lindex);
+        EXPECT_EQ(static_cast<DWORD>(TYMED_HGLOBAL), listed[i].tymed);
+    }
+    EXPECT_EQ(std::wstring(L"Relvane text") + L'\0', WideBlock(DataOf(item_.object, expected[2])));
+    EXPECT_EQ(std::wstring(L"Opc.Item") + L'\0', WideBlock(DataOf(item_.object, expected[3])));
+    FORMATETC request{expected[2], nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(S_OK, item_.object->QueryGetData(&request));
+    // Offered, but the class has no text for it.
+    item_.object->relvaneText.clear();
+    STGMEDIUM medium{};
+    EXPECT_EQ(E_FAIL, item_.object->GetData(&request, &medium));
+    EXPECT_EQ(nullptr, medium.hGlobal);
+}
+
+TEST_F(CzrItemUITest, TextKindsAnswerTheirTextAndId) {
+    item_.object->SetTexts(L"Name", 5, L"Second", 6, 0);
+    const struct {
+        ULONG kind;
+        HRESULT result;
+        const wchar_t* text;
+        ULONG id;
+    } cases[] = {{0, S_OK, L"Name", 5}, {1, S_OK, L"Second", 6}, {2, E_INVALIDARG, nullptr, 99},
+                 {3, S_FALSE, nullptr, 99}, {4, E_INVALIDARG, nullptr, 99}};
+    for (const auto& c : cases) {
+        BSTR text = reinterpret_cast<BSTR>(1);
+        ULONG id = 99;
+        EXPECT_EQ(c.result, item_.object->GetText(c.kind, &text, &id)) << c.kind;
+        EXPECT_EQ(c.id, id) << c.kind;
+        if (c.text == nullptr) {
+            EXPECT_EQ(nullptr, text) << c.kind;
+        } else {
+            EXPECT_EQ(std::wstring(c.text), std::wstring(text, SysStringLen(text))) << c.kind;
+        }
+        SysFreeString(c.text != nullptr ? text : nullptr);
+    }
+
+    // Kind 3 is the path of the resource module, which must be known.
+    Made other = Make();
+    other.object->SetTexts(L"", 0, L"", 0, 7);
+    BSTR text = reinterpret_cast<BSTR>(1);
+    ULONG id = 99;
+    EXPECT_EQ(E_FAIL, other.object->GetText(3, &text, &id)) << "no resource module";
+    EXPECT_EQ(nullptr, text);
+    HMODULE module = LoadLibraryW(L"ZrSyx.dll");
+    ASSERT_NE(nullptr, module);
+    CzrProvider::SetResourceModule(module);
+    const HRESULT result = other.object->GetText(3, &text, &id);
+    CzrProvider::SetResourceModule(nullptr);
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(module, path, MAX_PATH);
+    FreeLibrary(module);
+    wchar_t widePath[MAX_PATH] = {};
+    MultiByteToWideChar(CP_THREAD_ACP, 0, path, -1, widePath, MAX_PATH);
+    EXPECT_EQ(S_OK, result);
+    EXPECT_EQ(7u, id);
+    EXPECT_EQ(std::wstring(widePath), std::wstring(text != nullptr ? text : L""));
+    SysFreeString(text);
+}
+
+TEST_F(CzrItemUITest, StateIconsComeFromTheirIds) {
+    // Icon 2 of the configuration tool's libraries exists; 99 does not.
+    item_.object->SetIconId(1, -2);
+    item_.object->SetIconId(2, -99);
+    HICON icon = nullptr;
+    EXPECT_EQ(S_OK, item_.object->GetIcon(1, &icon));
+    EXPECT_NE(nullptr, icon);
+    icon = reinterpret_cast<HICON>(1);
+    EXPECT_EQ(E_NOTIMPL, item_.object->GetIcon(2, &icon));
+    EXPECT_EQ(nullptr, icon);
+    EXPECT_EQ(E_POINTER, item_.object->GetIcon(1, nullptr));
+}
+
+TEST_F(CzrItemUITest, KeysGoToDeleteThenTheItemThenItsChildren) {
+    framework_test::FakeHost host;
+    framework_test::TestProvider* provider = nullptr;
+    CqxComPtr<IzrProvider> providerHolder = framework_test::MakeProvider(&provider);
+    ASSERT_EQ(S_OK, provider->SetHostCallback(&host));
+    QXIM identity;
+    identity.number = 11;
+    ASSERT_EQ(S_OK, item_.object->SetQXIM(identity));
+    item_.object->Bind(&identity.id, nullptr, nullptr, nullptr, provider);
+    Made child = Make();
+    child.object->wantsKeys = true;
+    item_.object->AddChild(child.object);
+
+    // Delete on a deletable item without site or parent asks the host, whatever the host answers.
+    item_.object->SetFlags(CzrItemUI::kFlagDeletable);
+    EXPECT_EQ(S_OK, item_.object->HandleKey(WM_KEYDOWN, VK_DELETE, 0));
+    ASSERT_EQ(1u, host.deleteRequests.size());
+    EXPECT_EQ(11, host.deleteRequests[0].number);
+    EXPECT_TRUE(child.object->keys.empty());
+
+    // Not deletable, keys not wanted: the child gets the key.
+    item_.object->SetFlags(0);
+    EXPECT_EQ(S_OK, item_.object->HandleKey(WM_KEYDOWN, VK_DELETE, 0));
+    EXPECT_EQ((std::vector<ULONG>{WM_KEYDOWN, VK_DELETE, 0}), child.object->keys);
+
+    // Keys wanted: the item's answer counts unless it is S_FALSE.
+    item_.object->wantsKeys = true;
+    item_.object->keyAnswer = E_ACCESSDENIED;
+    EXPECT_EQ(E_ACCESSDENIED, item_.object->HandleKey(WM_KEYUP, 'A', 0));
+    EXPECT_EQ((std::vector<ULONG>{WM_KEYUP, 'A', 0}), item_.object->keys);
+    EXPECT_EQ(3u, child.object->keys.size());
+    item_.object->keyAnswer = S_FALSE;
+    child.object->keyAnswer = E_FAIL;
+    EXPECT_EQ(E_FAIL, item_.object->HandleKey(WM_KEYUP, 'B', 0)) << "the last child's answer";
+    EXPECT_EQ(6u, child.object->keys.size());
+    EXPECT_EQ(1u, host.deleteRequests.size());
+
+    // With a site, deleting is the site's business.
+    CqxComPtr<IzrProvider> site = framework_test::MakeProvider();
+    Made sited = Make();
+    sited.object->Bind(&identity.id, site.Get(), nullptr, nullptr, provider);
+    EXPECT_EQ(S_OK, sited.object->Delete(1));
+    EXPECT_EQ(1u, host.deleteRequests.size());
+    sited.unknown.Reset();
+    provider->Shutdown();
+    framework_test::ExpectReleased(host);
+}
+
+TEST_F(CzrItemUITest, EventsReachTheirOwnOperations) {
+    for (ULONG code = 0; code <= 9; ++code) {
+        EXPECT_EQ(code == 9 ? S_FALSE : S_OK, item_.object->OnEvent(code, 100 + code)) << code;
+    }
+    std::vector<ULONG> expected;
+    for (ULONG code = 0; code <= 8; ++code) {
+        expected.insert(expected.end(), {code, 100 + code});
+    }
+    EXPECT_EQ(expected, item_.object->events);
+    item_.object->event6Answer = false;
+    EXPECT_EQ(E_FAIL, item_.object->OnEvent(6, 0));
+}
+
+TEST_F(CzrItemUITest, IdListIsWhatTheClassCollects) {
+    item_.object->idList = {3, 1, 4};
+    ULONG* ids = nullptr;
+    ULONG count = 0;
+    ASSERT_EQ(S_OK, item_.object->GetIdList(5, &ids, &count));
+    EXPECT_EQ(5u, item_.object->idListArgument);
+    ASSERT_EQ(3u, count);
+    EXPECT_EQ((std::vector<ULONG>{3, 1, 4}), std::vector<ULONG>(ids, ids + count));
+    CoTaskMemFree(ids);
+
+    item_.object->idListAnswer = E_ACCESSDENIED;
+    ids = reinterpret_cast<ULONG*>(1);
+    count = 7;
+    EXPECT_EQ(E_ACCESSDENIED, item_.object->GetIdList(5, &ids, &count));
+    EXPECT_EQ(nullptr, ids);
+    EXPECT_EQ(0u, count);
+
+    item_.object->idListAnswer = S_OK;
+    spy_->Refuse(1);
+    EXPECT_EQ(E_OUTOFMEMORY, item_.object->GetIdList(5, &ids, &count));
+    spy_->Refuse(0);
+    EXPECT_EQ(nullptr, ids);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <host/HostServices.h>
 #include <host/ItemObject.h>
 #include <host/Project.h>
+#include <host/ProviderFramework.h>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,13 @@ TEST(HostInterfaceLayoutTest, ItemObjectMethodsSitAtTheHostsPositions) {
     EXPECT_EQ(4u, VtableSlot(&IovProjectCustomItemValidator::Validate));
     EXPECT_EQ(4u, VtableSlot(&IovAssemblyDeploymentSupport::GetDeploymentKeyText));
     EXPECT_EQ(8u, VtableSlot(&IovProjectCutCopyPaste3::CopyPasteMethod8));
+}
+
+TEST(HostInterfaceLayoutTest, ProviderHostAndRelatedItemsMethodsSitAtTheHostsPositions) {
+    EXPECT_EQ(4u, VtableSlot(&IzrProviderHost::ProviderHostMethod4));
+    EXPECT_EQ(33u, VtableSlot(&IzrHostNotification::NotificationMethod33));
+    EXPECT_EQ(3u, VtableSlot(&RelatedItemsService::Method3));
+    EXPECT_EQ(5u, VtableSlot(&RelatedItemsList::Method5));
 }
 
 } // namespace

@@ -150,6 +150,8 @@ public:
         deleteRequests.push_back(*item);
         return E_FAIL;
     }
+    HRESULT STDMETHODCALLTYPE ProviderHostMethod3() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE ProviderHostMethod4(GUID, CzrCommandId, ULONG) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE AddItem(const CzrMenuItemDescriptor* item) override {
         addedItems.push_back({*item, item->text != nullptr ? item->text : L"",
                               item->secondText != nullptr ? item->secondText : L""});

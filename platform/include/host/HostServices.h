@@ -14,6 +14,7 @@
 
 struct QXIM;
 struct IovProjectPropertyBag;
+struct IzrBindable;
 
 // The service query of the project site and of other host objects.
 struct IovServiceProvider : public IUnknown {
@@ -103,3 +104,24 @@ struct IovHostServices : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetOptionFlags(ULONG* flags) = 0;
 };
 __CRT_UUID_DECL(IovHostServices, 0x6D596886, 0x022C, 0x4D3A, 0xA9, 0x95, 0xF9, 0xC7, 0xE9, 0xD8, 0x46, 0x8D)
+
+// The list of the items that the host relates to an item, made by RelatedItemsService. The IID
+// is this stand-in's own.
+struct RelatedItemsList : public IUnknown {
+    // 3, 4
+    virtual HRESULT STDMETHODCALLTYPE Method3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method4() = 0;
+    // 5: the items related to the item the record names: a task-allocator array of count item
+    // objects, each with a reference, each giving its identity through its first method
+    // (IzrBindable::GetQXIM). The caller releases them and frees the array.
+    virtual HRESULT STDMETHODCALLTYPE Method5(const QXIM* record, ULONG* count, IzrBindable*** items) = 0;
+};
+__CRT_UUID_DECL(RelatedItemsList, 0x5B0E8A41, 0x2C7D, 0x4E19, 0x9A, 0x63, 0x1F, 0xD4, 0x08, 0xB7, 0xC2, 0x5E)
+
+// The host's related-items service {7DAFE662-20D2-41BA-A489-BDD133B911D2} of the project site,
+// asked for with the interface of the same GUID.
+struct RelatedItemsService : public IUnknown {
+    // 3: a new related-items list, with a reference.
+    virtual HRESULT STDMETHODCALLTYPE Method3(RelatedItemsList** list) = 0;
+};
+__CRT_UUID_DECL(RelatedItemsService, 0x7DAFE662, 0x20D2, 0x41BA, 0xA4, 0x89, 0xBD, 0xD1, 0x33, 0xB9, 0x11, 0xD2)

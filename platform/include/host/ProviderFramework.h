@@ -68,8 +68,54 @@ struct IzrProviderSite : public IUnknown {
 __CRT_UUID_DECL(IzrProviderSite, 0x324CA316, 0x40BF, 0x4E06, 0xB0, 0x1E, 0x81, 0xDB, 0x40, 0xDC, 0x5C, 0xE7)
 
 // The host object of a provider; the module keeps it and hands it to the items it binds.
-struct IzrProviderHost : public IUnknown {};
+struct IzrProviderHost : public IUnknown {
+    // 3
+    virtual HRESULT STDMETHODCALLTYPE ProviderHostMethod3() = 0;
+    // 4: the state of the command of the item with itemId is now state.
+    virtual HRESULT STDMETHODCALLTYPE ProviderHostMethod4(GUID itemId, CzrCommandId command, ULONG state) = 0;
+};
 __CRT_UUID_DECL(IzrProviderHost, 0x601FD999, 0x7E99, 0x49A6, 0xB4, 0x5E, 0x38, 0x81, 0x8F, 0x21, 0x8E, 0x6D)
+
+// The interface {EC070E2E-3305-457E-B4EC-B68D5263D5DC} of a provider's host object
+// (IzrProvider::QueryHostInterface); of its slots the module calls only method 33.
+struct IzrHostNotification : public IUnknown {
+    // 3 to 32
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod4() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod6() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod7() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod8() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod10() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod11() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod12() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod13() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod14() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod15() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod16() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod17() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod18() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod19() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod20() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod21() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod22() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod23() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod24() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod25() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod26() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod27() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod28() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod29() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod30() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod31() = 0;
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod32() = 0;
+    // 33: the item the record names changed; flags say how (0x220 after a command or a property
+    // dialog, 0x224 for a refresh). The last three arguments are 0.
+    virtual HRESULT STDMETHODCALLTYPE NotificationMethod33(const QXIM* item, ULONG flags, DWORD_PTR a, DWORD_PTR b,
+                                               DWORD_PTR c) = 0;
+};
+__CRT_UUID_DECL(IzrHostNotification, 0xEC070E2E, 0x3305, 0x457E, 0xB4, 0xEC, 0xB6, 0x8D, 0x52, 0x63, 0xD5, 0xDC)
 
 struct IzrProvider : public IUnknown {
     // 3: site and host must not be null.

@@ -1,0 +1,34 @@
+#include "HostProviderHost.h"
+
+#include "framework/QXIM.h"
+
+#include <new>
+
+IUnknown* HostProviderHost::HostQueryInterface(REFIID iid) noexcept {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IzrProviderHost))) {
+        return static_cast<IzrProviderHost*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IzrHostNotification))) {
+        return static_cast<IzrHostNotification*>(this);
+    }
+    return nullptr;
+}
+
+HRESULT STDMETHODCALLTYPE HostProviderHost::ProviderHostMethod4(GUID itemId, CzrCommandId command,
+                                                                ULONG state) noexcept try {
+    commandStateChanges_.push_back({itemId, command, state});
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE HostProviderHost::NotificationMethod33(const QXIM* item, ULONG flags, DWORD_PTR,
+                                                                 DWORD_PTR, DWORD_PTR) noexcept try {
+    if (item == nullptr) {
+        return E_POINTER;
+    }
+    itemChanges_.push_back({item->id, item->type, flags});
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}

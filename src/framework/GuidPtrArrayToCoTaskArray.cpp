@@ -1,0 +1,32 @@
+#include "framework/GuidPtrArrayToCoTaskArray.h"
+
+#include "framework/ComMemory.h"
+
+HRESULT GuidPtrArrayToCoTaskArray(const GUID* const* guids, GUID** out, ULONG* count) noexcept {
+    if (out == nullptr || count == nullptr) {
+        return E_POINTER;
+    }
+    *count = 0;
+    if (guids == nullptr) {
+        return S_OK;
+    }
+    ULONG entries = 0;
+    while (guids[entries] != nullptr) {
+        ++entries;
+    }
+    if (entries == 0) {
+        return S_OK;
+    }
+    auto* array = entries <= 0xFFFFFFFE / sizeof(GUID)
+                      ? static_cast<GUID*>(CoTaskMemAllocChecked(entries * sizeof(GUID)))
+                      : nullptr;
+    if (array == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    for (ULONG i = 0; i < entries; ++i) {
+        array[i] = *guids[i];
+    }
+    *out = array;
+    *count = entries;
+    return S_OK;
+}

@@ -152,7 +152,14 @@ std::int32_t CCommonLogicItem::SetNameUnique(const StringBase<wchar_t>& name) {
         name_ = name;
         return NameValid;
     }
+    // Numbers that a sibling is known to hold are passed over without a scan of the siblings
+    // each; every other candidate is tested by the full rules, so the name is the one that testing
+    // 2, 3, ... in turn would give.
+    const std::vector<bool> taken = NumbersTakenBySiblings(name);
     for (std::uint32_t number = 2;; ++number) {
+        if (number < taken.size() && taken[number]) {
+            continue;
+        }
         StringBase<wchar_t> candidate = name;
         candidate.Append(qx::kfe::UInt32ToString(number, 10));
         if (ValidateName(candidate) != NameTaken) {
@@ -160,6 +167,50 @@ std::int32_t CCommonLogicItem::SetNameUnique(const StringBase<wchar_t>& name) {
             return NameValid;
         }
     }
+}
+
+std::vector<bool> CCommonLogicItem::NumbersTakenBySiblings(const StringBase<wchar_t>& base) const {
+    const LogicItemList& siblings = parent_->children_;
+    // n siblings hold at most n numbers, so one of 2 to n + 2 is free: larger ones are not needed.
+    std::vector<bool> taken(siblings.size() + 3, false);
+    const std::uint32_t prefix = base.Length();
+    const wchar_t* const baseUnits = base.c_str();
+    const std::uint32_t baseBytes = qx::kfe::Utf8Length(baseUnits, baseUnits + prefix);
+    for (const auto& sibling : siblings) {
+        if (sibling == nullptr || sibling.get() == this) {
+            continue;
+        }
+        const StringBase<wchar_t>& text = sibling->name_;
+        const wchar_t* const units = text.c_str();
+        const std::uint32_t length = text.Length();
+        // Only a tail in the form the candidates are written in (decimal, no leading zero).
+        if (length <= prefix || units[prefix] == L'0') {
+            continue;
+        }
+        std::size_t number = 0;
+        std::uint32_t position = prefix;
+        for (; position < length && units[position] >= L'0' && units[position] <= L'9'; ++position) {
+            number = number * 10 + static_cast<std::size_t>(units[position] - L'0');
+            if (number >= taken.size()) {
+                break;
+            }
+        }
+        // A candidate past 200 bytes ends the search whoever holds it, so it is never passed over.
+        if (position != length || number < 2 || baseBytes + (length - prefix) > kMaxNameBytes) {
+            continue;
+        }
+        // The same units are the same name; any other spelling is decided by the name comparison.
+        bool same = std::equal(baseUnits, baseUnits + prefix, units);
+        if (!same) {
+            StringBase<wchar_t> candidate = base;
+            candidate.Append(text, prefix, length - prefix);
+            same = text == candidate;
+        }
+        if (same) {
+            taken[number] = true;
+        }
+    }
+    return taken;
 }
 
 StringBase<wchar_t> CCommonLogicItem::GetNextDefaultName() const {

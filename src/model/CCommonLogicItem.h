@@ -195,6 +195,12 @@ protected:
     void SortChildrenBySortKey();
 
 private:
+    // Entry k is true when a sibling other than this item holds base followed by k (decimal) and
+    // that candidate is within 200 bytes, so that ValidateName would answer -2 for it; a false
+    // entry says nothing. Needs a parent; base is a name that passed the rules before the sibling
+    // test.
+    std::vector<bool> NumbersTakenBySiblings(const qx::kfe::StringBase<wchar_t>& base) const;
+
     std::int32_t status_ = 0;
     qx::kfe::StringBase<wchar_t> name_;
     CCommonLogicItem* parent_ = nullptr;

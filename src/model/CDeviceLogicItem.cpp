@@ -65,6 +65,20 @@ std::int32_t CDeviceLogicItem::AddToChecksum(ChecksumState& state) {
     return AddTextToChecksum(GetName(), state);
 }
 
+void CDeviceLogicItem::SetUniqueNameAndRegisterKeys(const wchar_t* defaultName) {
+    StringBase<wchar_t> name = GetName();
+    if (name.IsEmpty()) {
+        name = defaultName;
+    }
+    // A name refused as empty or for a forbidden character stays as it was given.
+    SetNameUnique(name);
+    if (GetStatus() == LogicOk) {
+        // Before the parent takes this item: once it owns the item, nothing may throw out of
+        // the construction, or the item would be deleted twice.
+        RegisterPropertyKeys();
+    }
+}
+
 StringBase<wchar_t> CDeviceLogicItem::GetDisplayName() const {
     StringBase<wchar_t> text = GetName();
     text += L" (";

@@ -2,9 +2,11 @@
 
 #include "model/CCommonLogicItem.h"
 #include "model/DiffRow.h"
+#include "model/LogicResult.h"
 #include "qx/kfe/StringBase.h"
 
 #include <cstdint>
+#include <new>
 
 namespace qx::ecat::configurator::logic {
 
@@ -64,6 +66,31 @@ public:
 protected:
     // Only built as the base of the device classes.
     CDeviceLogicItem() = default;
+
+    // Initialize of a device built from its device profile: a failing status is answered at
+    // once; otherwise the collections are deleted (those of an old identity would answer for a
+    // profile the device no longer has) and rebuild's answer is returned, 0x80054401 when
+    // memory runs out.
+    template <typename Rebuild>
+    std::int32_t RebuildFromProfile(Rebuild rebuild) {
+        if (GetStatus() != LogicOk) {
+            return GetStatus();
+        }
+        DeleteAllCollections();
+        try {
+            return rebuild();
+        } catch (const std::bad_alloc&) {
+            return LogicOutOfMemory;
+        }
+    }
+    // The first step of Initialize for an item its parent names: the name, or defaultName when it
+    // is empty, made unique among the siblings (SetNameUnique); then, unless the status failed,
+    // RegisterPropertyKeys.
+    void SetUniqueNameAndRegisterKeys(const wchar_t* defaultName);
+    // Builds the PDO collection, then the SDO collection, from the profile and takes each: 0, or
+    // 0x80054483 when one is left with a negative status (that one is deleted, one taken before
+    // stays). Throws std::bad_alloc.
+    std::int32_t AddProfileCollections();
 };
 
 } // namespace qx::ecat::configurator::logic

@@ -54,17 +54,7 @@ std::int32_t CMasterLogicItem::AddToChecksum(ChecksumState& state) {
 }
 
 std::int32_t CMasterLogicItem::Initialize() {
-    StringBase<wchar_t> name = GetName();
-    if (name.IsEmpty()) {
-        name = kDefaultName;
-    }
-    // A name refused as empty or for a forbidden character stays as it was given.
-    SetNameUnique(name);
-    if (GetStatus() == LogicOk) {
-        // Before the parent takes this item: once it owns the item, nothing may throw out of
-        // the construction, or the item would be deleted twice.
-        RegisterPropertyKeys();
-    }
+    SetUniqueNameAndRegisterKeys(kDefaultName);
     return CDeviceLogicItem::Initialize();
 }
 

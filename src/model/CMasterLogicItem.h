@@ -115,6 +115,9 @@ public:
 private:
     // The parent when it is a target; null otherwise.
     CTargetLogicItem* GetTarget() const noexcept;
+    // The look-ups' common start: 0 when the target shows the master's adapter, 0x80054400
+    // without a target, 0x80054402 when the adapter is not there, or the target's failure.
+    std::int32_t CheckAdapterOnTarget() const;
     // A property of the server's master: the server's answer; value is written only when it
     // is 0.
     std::int32_t GetServerMasterProperty(std::uint32_t masterId, std::uint32_t propertyId,

@@ -3,9 +3,9 @@
 
 #include "model/CSlaveLogicItem.h"
 #include "model/LogicResult.h"
+#include "model/PlacedChild.h"
 
 #include <memory>
-#include <new>
 #include <set>
 
 namespace qx::ecat::configurator::logic {
@@ -68,28 +68,13 @@ std::int32_t CMasterLogicItem::CreateSlave(const SlaveInfo& identity, CSlaveLogi
         return LogicOk;
     }
     CSlaveLogicItem* created = nullptr;
-    try {
-        auto candidate = std::make_unique<CSlaveLogicItem>(identity, this, qx::kfe::StringBase<wchar_t>());
-        // Any status other than 0 is a failed construction, soft answers included.
-        if (candidate->GetStatus() != LogicOk) {
-            // A placed slave belongs to the children; taking it out there deletes it once.
-            CSlaveLogicItem* const placed = candidate.release();
-            if (IndexOfChild(placed) >= 0) {
-                RemoveChild(placed);
-            } else {
-                delete placed;
-            }
-            return LogicCreationFailed;
-        }
-        // The slave placed itself among the children, which own it from here.
-        created = candidate.release();
-    } catch (const std::bad_alloc&) {
-        return LogicOutOfMemory;
-    }
-    if (slave != nullptr) {
+    const std::int32_t result = CreatePlacedChild(*this, created, [&] {
+        return std::make_unique<CSlaveLogicItem>(identity, this, qx::kfe::StringBase<wchar_t>());
+    });
+    if (result == LogicOk && slave != nullptr) {
         *slave = created;
     }
-    return LogicOk;
+    return result;
 }
 
 std::uint16_t CMasterLogicItem::NextFreeNodeAddress() const {

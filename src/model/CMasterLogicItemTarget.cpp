@@ -32,6 +32,19 @@ std::int32_t CMasterLogicItem::GetServerMasterProperty(std::uint32_t masterId, s
     return result;
 }
 
+std::int32_t CMasterLogicItem::CheckAdapterOnTarget() const {
+    CTargetLogicItem* const target = GetTarget();
+    if (target == nullptr) {
+        return LogicNotAvailable;
+    }
+    bool present = false;
+    const std::int32_t result = target->IsAdapterPresent(adapterIndex_, present);
+    if (result != LogicOk) {
+        return result;
+    }
+    return present ? LogicOk : LogicInvalidArgument;
+}
+
 std::int32_t CMasterLogicItem::ExistsOnTarget(bool& exists) {
     exists = false;
     CTargetLogicItem* const target = GetTarget();
@@ -43,17 +56,9 @@ std::int32_t CMasterLogicItem::ExistsOnTarget(bool& exists) {
 }
 
 std::int32_t CMasterLogicItem::FindOnTarget(std::uint32_t& id) {
-    CTargetLogicItem* const target = GetTarget();
-    if (target == nullptr) {
-        return LogicNotAvailable;
-    }
-    bool present = false;
-    std::int32_t result = target->IsAdapterPresent(adapterIndex_, present);
+    std::int32_t result = CheckAdapterOnTarget();
     if (result != LogicOk) {
         return result;
-    }
-    if (!present) {
-        return LogicInvalidArgument;
     }
     std::uint32_t count = 0;
     result = remote_qeDriver_EnumMaster(GetSession(), 0, nullptr, &count);
@@ -81,17 +86,9 @@ std::int32_t CMasterLogicItem::FindOnTarget(std::uint32_t& id) {
 }
 
 std::int32_t CMasterLogicItem::SearchOnTargetByName(std::uint32_t& id) {
-    CTargetLogicItem* const target = GetTarget();
-    if (target == nullptr) {
-        return LogicNotAvailable;
-    }
-    bool present = false;
-    std::int32_t result = target->IsAdapterPresent(adapterIndex_, present);
+    std::int32_t result = CheckAdapterOnTarget();
     if (result != LogicOk) {
         return result;
-    }
-    if (!present) {
-        return LogicInvalidArgument;
     }
     SearchNameRecord names{};
     WriteSearchName(GetName(), names.masterName, sizeof(names.masterName));

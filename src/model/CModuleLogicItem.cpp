@@ -12,8 +12,6 @@
 #include "xmldom/CElement.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 namespace qx::ecat::configurator::logic {
 
@@ -98,18 +96,10 @@ std::int32_t CModuleLogicItem::AddToChecksum(ChecksumState& state) {
 }
 
 std::int32_t CModuleLogicItem::Initialize() {
-    try {
-        return InitializeFromProfile();
-    } catch (const std::bad_alloc&) {
-        return LogicOutOfMemory;
-    }
+    return RebuildFromProfile([this] { return InitializeFromProfile(); });
 }
 
 std::int32_t CModuleLogicItem::InitializeFromProfile() {
-    if (GetStatus() != LogicOk) {
-        return GetStatus();
-    }
-    DeleteAllCollections();
     identityCode_ = identity_.productCode;
 
     UniqueProfileObject profile;
@@ -129,16 +119,10 @@ std::int32_t CModuleLogicItem::InitializeFromProfile() {
     }
     profile.Reset();
 
-    auto pdos = std::make_unique<CPDOCollectionLogicItem>(this);
-    if (pdos->GetStatus() < 0) {
-        return LogicCreationFailed;
+    const std::int32_t collections = AddProfileCollections();
+    if (collections != LogicOk) {
+        return collections;
     }
-    AddCollection(std::move(pdos));
-    auto sdos = std::make_unique<CSDOCollectionLogicItem>(this);
-    if (sdos->GetStatus() < 0) {
-        return LogicCreationFailed;
-    }
-    AddCollection(std::move(sdos));
     ioURLNames_.clear();
 
     // Before the slave takes this module: once it owns the module, nothing may throw out of the

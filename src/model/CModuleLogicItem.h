@@ -113,7 +113,7 @@ private:
     // The module's profile: 0 with a profile, or the manager's failure (also when it answers
     // success without a profile).
     std::int32_t FindProfile(UniqueProfileObject& profile) const;
-    // Initialize, with memory running out passed as std::bad_alloc.
+    // The rebuild of Initialize, with memory running out passed as std::bad_alloc.
     std::int32_t InitializeFromProfile();
 
     ModuleIdentity identity_;

@@ -1,8 +1,6 @@
 #include "model/CSlaveLogicItem.h"
 
 #include "model/CMasterLogicItem.h"
-#include "model/CPDOCollectionLogicItem.h"
-#include "model/CSDOCollectionLogicItem.h"
 #include "model/LogicItemTexts.h"
 #include "model/LogicResult.h"
 #include "model/ProfileObjects.h"
@@ -10,8 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace qx::ecat::configurator::logic {
 
@@ -49,32 +45,12 @@ std::uint32_t CSlaveLogicItem::GetSortKey() const {
 }
 
 std::int32_t CSlaveLogicItem::Initialize() {
-    try {
-        return InitializeFromProfile();
-    } catch (const std::bad_alloc&) {
-        return LogicOutOfMemory;
-    }
+    return RebuildFromProfile([this] { return InitializeFromProfile(); });
 }
 
 std::int32_t CSlaveLogicItem::InitializeFromProfile() {
-    if (GetStatus() != LogicOk) {
-        return GetStatus();
-    }
-    // A re-initialisation starts from nothing: the collections of an old identity would answer
-    // for a profile the slave no longer has.
-    DeleteAllCollections();
     AssignNodeAddress();
-    StringBase<wchar_t> name = GetName();
-    if (name.IsEmpty()) {
-        name = kDefaultName;
-    }
-    // A name refused as empty or for a forbidden character stays as it was given.
-    SetNameUnique(name);
-    if (GetStatus() == LogicOk) {
-        // Before the parent takes this item: once it owns the item, nothing may throw out of
-        // the construction, or the item would be deleted twice.
-        RegisterPropertyKeys();
-    }
+    SetUniqueNameAndRegisterKeys(kDefaultName);
 
     UniqueProfileObject profile;
     if (FindProfile(profile) != LogicOk) {
@@ -109,16 +85,10 @@ std::int32_t CSlaveLogicItem::InitializeFromProfile() {
     }
     profile.Reset();
 
-    auto pdos = std::make_unique<CPDOCollectionLogicItem>(this);
-    if (pdos->GetStatus() < 0) {
-        return LogicCreationFailed;
+    const std::int32_t collections = AddProfileCollections();
+    if (collections != LogicOk) {
+        return collections;
     }
-    AddCollection(std::move(pdos));
-    auto sdos = std::make_unique<CSDOCollectionLogicItem>(this);
-    if (sdos->GetStatus() < 0) {
-        return LogicCreationFailed;
-    }
-    AddCollection(std::move(sdos));
     return CDeviceLogicItem::Initialize();
 }
 

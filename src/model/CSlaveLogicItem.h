@@ -195,7 +195,7 @@ private:
     // The profile of the current identity: 0 with a profile; the manager's failure, or
     // 0x80054402 when it answers success without one.
     std::int32_t FindProfile(UniqueProfileObject& profile) const;
-    // Initialize, with memory running out passed as std::bad_alloc.
+    // The rebuild of Initialize, with memory running out passed as std::bad_alloc.
     std::int32_t InitializeFromProfile();
     void AssignNodeAddress();
     void ReadPhysicsType(const UniqueProfileObject& profile);

@@ -4,9 +4,9 @@
 
 #include "model/CModuleLogicItem.h"
 #include "model/LogicResult.h"
+#include "model/PlacedChild.h"
 
 #include <memory>
-#include <new>
 
 namespace qx::ecat::configurator::logic {
 
@@ -25,29 +25,12 @@ std::int32_t CSlaveLogicItem::CreateModule(const ModuleIdentity& identity, const
         return LogicPlaceTaken;
     }
     CModuleLogicItem* created = nullptr;
-    try {
-        auto candidate = std::make_unique<CModuleLogicItem>(identity, typeName, slot, this);
-        // Any status other than 0 is a failed construction: a module that kept a soft answer
-        // would stand in the slot half made.
-        if (candidate->GetStatus() != LogicOk) {
-            // A placed module belongs to the children; taking it out there deletes it once.
-            CModuleLogicItem* const placed = candidate.release();
-            if (IndexOfChild(placed) >= 0) {
-                RemoveChild(placed);
-            } else {
-                delete placed;
-            }
-            return LogicCreationFailed;
-        }
-        // The module placed itself among the children, which own it from here.
-        created = candidate.release();
-    } catch (const std::bad_alloc&) {
-        return LogicOutOfMemory;
-    }
-    if (module != nullptr) {
+    const std::int32_t result = CreatePlacedChild(
+        *this, created, [&] { return std::make_unique<CModuleLogicItem>(identity, typeName, slot, this); });
+    if (result == LogicOk && module != nullptr) {
         *module = created;
     }
-    return LogicOk;
+    return result;
 }
 
 CModuleLogicItem* CSlaveLogicItem::CreateModuleForSlot(const ModuleIdentity& identity, std::uint16_t slot) {

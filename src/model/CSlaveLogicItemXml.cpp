@@ -9,19 +9,16 @@
 #include "model/LogicResult.h"
 #include "model/SlaveXml.h"
 #include "qx/kfe/NumberConversion.h"
-#include "xmldom/CAttribute.h"
 #include "xmldom/CElement.h"
 #include "xmldom/XmlResult.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <vector>
 
 namespace qx::ecat::configurator::logic {
 
 using qx::kfe::StringBase;
-using qx::px::xml::CAttribute;
 using qx::px::xml::CElement;
 using qx::px::xml::XmlOk;
 
@@ -29,13 +26,6 @@ namespace {
 
 constexpr std::uint32_t kMostTableEntries = 16;
 constexpr wchar_t kModuleType[] = L"ECATModule";
-
-// A refused element stays with the caller, who deletes it.
-void AppendElement(CElement& parent, std::unique_ptr<CElement>& child) {
-    if (child != nullptr && parent.AppendChild(child.get()) == XmlOk) {
-        child.release();
-    }
-}
 
 void AddUnsigned(CElement& element, const wchar_t* key, std::uint32_t value) {
     AddPropertyElement(element, key, qx::kfe::UInt32ToString(value));
@@ -47,19 +37,16 @@ void AddFlag(CElement& element, const wchar_t* key, std::uint8_t value) {
 }
 
 void AppendFmmuItem(CElement& element, const DDFmmuEntry& fmmu) {
-    std::unique_ptr<CElement> item;
-    CreateItemElement(L"ECAT.Slave.FMMU", L"ECATFmmu", item);
+    CElement* const item = AppendItemElement(element, L"ECAT.Slave.FMMU", L"ECATFmmu");
     if (item == nullptr) {
         return;
     }
     AddUnsigned(*item, L"ECAT.Slave.FMMU.SMIndex", fmmu.syncManager);
     AddUnsigned(*item, L"ECAT.Slave.FMMU.Type", fmmu.type);
-    AppendElement(element, item);
 }
 
 void AppendSyncManagerItem(CElement& element, const DDSyncManagerEntry& sm) {
-    std::unique_ptr<CElement> item;
-    CreateItemElement(L"ECAT.Slave.SM", L"ECATSM", item);
+    CElement* const item = AppendItemElement(element, L"ECAT.Slave.SM", L"ECATSM");
     if (item == nullptr) {
         return;
     }
@@ -71,35 +58,31 @@ void AppendSyncManagerItem(CElement& element, const DDSyncManagerEntry& sm) {
     AddFlag(*item, L"ECAT.Slave.SM.Enable", sm.enable);
     AddUnsigned(*item, L"ECAT.Slave.SM.Type", sm.type);
     AddFlag(*item, L"ECAT.Slave.SM.Valid", sm.valid);
-    AppendElement(element, item);
 }
 
 void AppendSlotsItem(CElement& element, const std::vector<ModulePdoGroupRecord>& groups) {
     if (groups.empty()) {
         return;
     }
-    std::unique_ptr<CElement> slots;
-    CreateItemElement(L"ECAT.Slave.Slots", L"ECATSlots", slots);
+    CElement* const slots = AppendItemElement(element, L"ECAT.Slave.Slots", L"ECATSlots");
     if (slots == nullptr) {
         return;
     }
     for (const ModulePdoGroupRecord& group : groups) {
-        std::unique_ptr<CElement> item;
-        CreateItemElement(L"ECAT.Slave.Slots.ModulePdoGroup", L"ECATModulePdoGroup", item);
+        CElement* const item =
+            AppendItemElement(*slots, L"ECAT.Slave.Slots.ModulePdoGroup", L"ECATModulePdoGroup");
         if (item == nullptr) {
             continue;
         }
         AddUnsigned(*item, L"ECAT.Slave.Slots.ModulePdoGroup.Alignment", group.alignment);
         AddUnsigned(*item, L"ECAT.Slave.Slots.ModulePdoGroup.RxPdo", group.rxPdo);
         AddUnsigned(*item, L"ECAT.Slave.Slots.ModulePdoGroup.TxPdo", group.txPdo);
-        AppendElement(*slots, item);
     }
-    AppendElement(element, slots);
 }
 
 bool HasType(const CElement& element, const wchar_t* typeName) {
-    CAttribute* attribute = nullptr;
-    return element.FindAttribute(L"Type", attribute) == XmlOk && attribute->GetValue() == typeName;
+    StringBase<wchar_t> type;
+    return ReadAttribute(element, L"Type", type) && type == typeName;
 }
 
 std::vector<CElement*> ItemChildren(const CElement& element) {
@@ -164,17 +147,12 @@ void CSlaveLogicItem::LoadChildren(const CElement& element) {
 }
 
 void ReadModuleAddress(const CElement& element, std::uint16_t& slot) {
-    std::vector<CElement*> properties;
-    if (element.GetElementsByPath(StringBase<wchar_t>(L"Property"), properties) == qx::px::xml::XmlOutOfMemory) {
-        throw std::bad_alloc();
-    }
-    for (const CElement* property : properties) {
-        CAttribute* name = nullptr;
-        if (property->FindAttribute(L"Name", name) != XmlOk || name->GetValue() != L"ECAT.Module.Address") {
+    for (const NamedElement& property : NamedPropertyElements(element)) {
+        if (property.name != L"ECAT.Module.Address") {
             continue;
         }
         StringBase<wchar_t> text;
-        if (property->GetText(text) == XmlOk) {
+        if (property.element->GetText(text) == XmlOk) {
             slot = qx::kfe::WStringToUInt16(text, 10);
             return;
         }

@@ -4,19 +4,14 @@
 #include "model/ItemElement.h"
 #include "model/PropertyText.h"
 #include "qx/kfe/NumberConversion.h"
-#include "xmldom/CAttribute.h"
 #include "xmldom/CElement.h"
-#include "xmldom/XmlResult.h"
 
-#include <memory>
 #include <new>
 
 namespace qx::ecat::configurator::logic {
 
 using qx::kfe::StringBase;
-using qx::px::xml::CAttribute;
 using qx::px::xml::CElement;
-using qx::px::xml::XmlOk;
 
 namespace {
 
@@ -28,15 +23,6 @@ constexpr wchar_t kData[] = L"ECAT.Slave.InitCmd.Data";
 constexpr wchar_t kComment[] = L"ECAT.Slave.InitCmd.Comment";
 constexpr wchar_t kDependOnSlot[] = L"ECAT.Slave.InitCmd.DependOnSlot";
 constexpr wchar_t kInitCmdType[] = L"ECATInitCmd";
-
-bool ReadAttribute(const CElement& element, const wchar_t* name, StringBase<wchar_t>& value) {
-    CAttribute* attribute = nullptr;
-    if (element.FindAttribute(name, attribute) != XmlOk) {
-        return false;
-    }
-    value = attribute->GetValue();
-    return true;
-}
 
 void ReadProperty(const StringBase<wchar_t>& name, const StringBase<wchar_t>& text, InitCmd& command) {
     if (name == kSourceState) {
@@ -58,18 +44,10 @@ void ReadProperty(const StringBase<wchar_t>& name, const StringBase<wchar_t>& te
 
 InitCmd ReadInitCommand(const CElement& element) {
     InitCmd command;
-    std::vector<CElement*> properties;
-    if (element.GetElementsByPath(StringBase<wchar_t>(L"Property"), properties) == qx::px::xml::XmlOutOfMemory) {
-        throw std::bad_alloc();
-    }
-    for (const CElement* property : properties) {
-        StringBase<wchar_t> name;
-        if (!ReadAttribute(*property, L"Name", name)) {
-            continue;
-        }
+    for (const NamedElement& property : NamedPropertyElements(element)) {
         StringBase<wchar_t> text;
-        property->GetText(text);
-        ReadProperty(name, text, command);
+        property.element->GetText(text);
+        ReadProperty(property.name, text, command);
     }
     return command;
 }
@@ -81,8 +59,7 @@ void SaveInitCommands(const CSDOCollectionLogicItem* collection, CElement& eleme
         return;
     }
     for (const InitCmd& command : collection->InitCommands()) {
-        std::unique_ptr<CElement> item;
-        CreateItemElement(L"ECAT.Slave.InitCmd", kInitCmdType, item);
+        CElement* const item = AppendItemElement(element, L"ECAT.Slave.InitCmd", kInitCmdType);
         if (item == nullptr) {
             continue;
         }
@@ -93,9 +70,6 @@ void SaveInitCommands(const CSDOCollectionLogicItem* collection, CElement& eleme
         AddPropertyElement(*item, kData, command.Data);
         AddPropertyElement(*item, kComment, command.Comment);
         AddPropertyElement(*item, kDependOnSlot, BooleanPropertyText(command.DependOnSlot));
-        if (element.AppendChild(item.get()) == XmlOk) {
-            item.release();
-        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include "xmldom/XmlResult.h"
 
 #include <new>
-#include <vector>
+#include <utility>
 
 namespace qx::ecat::configurator::logic {
 
@@ -24,15 +24,6 @@ void AddAttribute(CElement& element, const wchar_t* name, const StringBase<wchar
     }
 }
 
-bool ReadAttribute(const CElement& element, const wchar_t* name, StringBase<wchar_t>& value) {
-    CAttribute* attribute = nullptr;
-    if (element.FindAttribute(name, attribute) != XmlOk) {
-        return false;
-    }
-    value = attribute->GetValue();
-    return true;
-}
-
 } // namespace
 
 void CreateItemElement(const StringBase<wchar_t>& name, const StringBase<wchar_t>& typeName,
@@ -46,6 +37,16 @@ void CreateItemElement(const StringBase<wchar_t>& name, const StringBase<wchar_t
     } catch (const std::bad_alloc&) {
         element.reset();
     }
+}
+
+CElement* AppendItemElement(CElement& parent, const StringBase<wchar_t>& name,
+                            const StringBase<wchar_t>& typeName) {
+    std::unique_ptr<CElement> item;
+    CreateItemElement(name, typeName, item);
+    if (item == nullptr || parent.AppendChild(item.get()) != XmlOk) {
+        return nullptr;
+    }
+    return item.release();
 }
 
 void AddPropertyElement(CElement& parent, const StringBase<wchar_t>& key, const StringBase<wchar_t>& value) {
@@ -62,6 +63,30 @@ void AddPropertyElement(CElement& parent, const StringBase<wchar_t>& key, const 
     }
 }
 
+bool ReadAttribute(const CElement& element, const wchar_t* name, StringBase<wchar_t>& value) {
+    CAttribute* attribute = nullptr;
+    if (element.FindAttribute(name, attribute) != XmlOk) {
+        return false;
+    }
+    value = attribute->GetValue();
+    return true;
+}
+
+std::vector<NamedElement> NamedPropertyElements(const CElement& element) {
+    std::vector<CElement*> properties;
+    if (element.GetElementsByPath(StringBase<wchar_t>(L"Property"), properties) == qx::px::xml::XmlOutOfMemory) {
+        throw std::bad_alloc();
+    }
+    std::vector<NamedElement> named;
+    for (const CElement* property : properties) {
+        StringBase<wchar_t> name;
+        if (ReadAttribute(*property, L"Name", name)) {
+            named.push_back({std::move(name), property});
+        }
+    }
+    return named;
+}
+
 void ReadItemElement(const CElement& element, StringBase<wchar_t>& name, StringBase<wchar_t>& typeName) {
     if (!ReadAttribute(element, L"Name", name)) {
         name = L"";
@@ -75,19 +100,10 @@ void ReadItemElement(const CElement& element, StringBase<wchar_t>& name, StringB
 
 void ReadPropertyElements(const CElement& element, PropertyMap& properties) {
     properties.clear();
-    std::vector<CElement*> elements;
-    if (element.GetElementsByPath(StringBase<wchar_t>(L"Property"), elements) == qx::px::xml::XmlOutOfMemory) {
-        // An item read without its properties would pass for one whose properties are empty.
-        throw std::bad_alloc();
-    }
-    for (const CElement* property : elements) {
-        StringBase<wchar_t> key;
-        if (!ReadAttribute(*property, L"Name", key)) {
-            continue;
-        }
+    for (const NamedElement& property : NamedPropertyElements(element)) {
         StringBase<wchar_t> value;
-        if (property->GetText(value) == XmlOk) {
-            properties[key] = value;
+        if (property.element->GetText(value) == XmlOk) {
+            properties[property.name] = value;
         }
     }
 }

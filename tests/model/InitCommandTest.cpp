@@ -2,12 +2,12 @@
 #include "model/InitCommandXml.h"
 #include "model/LogicResult.h"
 #include "qx/kfe/Exception.h"
-#include "qx/kfe/SharedBuffer.h"
 #include "support/TaskMemCheckedTest.h"
+#include "InitCmdText.h"
 #include "TestLogicItem.h"
+#include "TestXml.h"
 #include "xmldom/CDoc.h"
 #include "xmldom/CElement.h"
-#include "xmldom/CXmlParser.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -21,7 +21,6 @@ using namespace qx::test::model;
 using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
-using qx::px::xml::CXmlParser;
 
 namespace {
 
@@ -36,20 +35,6 @@ InitCmd Command(std::uint32_t source, std::uint32_t destination, std::uint16_t i
     command.Comment = comment;
     command.DependOnSlot = dependOnSlot;
     return command;
-}
-
-std::wstring Describe(const InitCmd& command) {
-    return std::to_wstring(command.SourceState) + L">" + std::to_wstring(command.DestinationState) + L" " +
-           std::to_wstring(command.ObjectIndex) + L":" + std::to_wstring(command.ObjectSubIndex) + L" [" +
-           Exact(command.Data) + L"] [" + Exact(command.Comment) + L"] " + (command.DependOnSlot ? L"slot" : L"-");
-}
-
-std::vector<std::wstring> Describe(const std::vector<InitCmd>& commands) {
-    std::vector<std::wstring> lines;
-    for (const InitCmd& command : commands) {
-        lines.push_back(Describe(command));
-    }
-    return lines;
 }
 
 std::vector<std::wstring> CommandsOf(const CSDOCollectionLogicItem& collection) {
@@ -70,13 +55,6 @@ struct Owner {
         item.AddCollection(std::move(created));
     }
 };
-
-CDocPtr Parse(const std::string& utf8) {
-    auto document = boost::make_shared<CDoc>();
-    CXmlParser parser;
-    EXPECT_EQ(0, parser.Parse(qx::kfe::SharedBuffer(utf8.data(), static_cast<std::uint32_t>(utf8.size())), *document));
-    return document;
-}
 
 std::vector<CElement*> ItemsBelowRoot(const CDocPtr& document) {
     CElement* root = nullptr;
@@ -191,11 +169,7 @@ TEST(InitCommands, CommandsComeBackFromTheSavedText) {
     SaveInitCommands(owner.collection, *root);
     ASSERT_EQ(0, document->AppendChild(root.get()));
     root.release();
-    qx::kfe::SharedBuffer bytes;
-    ASSERT_EQ(0, document->SaveToBuffer(bytes));
-    auto parsed = boost::make_shared<CDoc>();
-    CXmlParser parser;
-    ASSERT_EQ(0, parser.Parse(bytes, *parsed));
+    const CDocPtr parsed = SavedAndParsed(document);
 
     Owner reader;
     LoadInitCommands(ItemsBelowRoot(parsed), reader.collection);

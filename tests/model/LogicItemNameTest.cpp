@@ -19,6 +19,15 @@ std::wstring Repeat(const std::wstring& piece, std::size_t times) {
     return text;
 }
 
+// base, then base followed by each number from first to last.
+std::vector<std::wstring> Numbered(const std::wstring& base, int first, int last) {
+    std::vector<std::wstring> names{base};
+    for (int number = first; number <= last; ++number) {
+        names.push_back(base + std::to_wstring(number));
+    }
+    return names;
+}
+
 struct NameCase {
     const char* label;
     std::wstring name;
@@ -108,6 +117,14 @@ TEST(LogicItemName, SetNameUniqueNumbersANameThatASiblingHolds) {
         {"no separator before the number", {L"Device", L"Device 2"}, L"Device", NameValid, L"Device2"},
         {"199 bytes taken: 200-byte candidate", {long199}, long199, NameValid, long199 + L"2"},
         {"200 bytes taken: the 201-byte candidate is set", {long200}, long200, NameValid, long200 + L"2"},
+        {"numbers held out of order, with a gap", {L"Device", L"Device4", L"Device2", L"Device5"}, L"Device",
+         NameValid, L"Device3"},
+        {"numbers held in other cases", {L"DEVICE", L"dEvIcE2", L"DEVICE3"}, L"Device", NameValid, L"Device4"},
+        {"names that are no numbered candidate hold no number",
+         {L"Device", L"Device02", L"Device2a", L"Device2 ", L"Devices2", L"Dev1ce2", L"Device99999999999999999999"},
+         L"Device", NameValid, L"Device2"},
+        {"the first candidate past 200 bytes is set although a sibling holds it", Numbered(long199, 2, 10),
+         long199, NameValid, long199 + L"10"},
         {"too long but free is set as it is", {}, long200 + L"x", NameValid, long200 + L"x"},
         {"forbidden character refused", {}, L"a|b", NameHasInvalidCharacter, L"Start"},
         {"empty refused", {}, L"", NameEmpty, L"Start"},
@@ -121,6 +138,24 @@ TEST(LogicItemName, SetNameUniqueNumbersANameThatASiblingHolds) {
         EXPECT_EQ(test.result, item->SetNameUnique(W(test.requested))) << test.label;
         EXPECT_EQ(test.expected, Exact(item->GetName())) << test.label;
     }
+}
+
+TEST(LogicItemName, ManyDefaultNamedSiblingsAreNumberedInTurnAndAFreedNumberIsTakenAgain) {
+    TestLogicItem parent(nullptr, L"Master");
+    for (int index = 1; index <= 300; ++index) {
+        TestLogicItem* const item = new TestLogicItem(&parent);
+        ASSERT_EQ(NameValid, item->SetNameUnique(L"Device"));
+        ASSERT_EQ(index == 1 ? L"Device" : L"Device" + std::to_wstring(index), Exact(item->GetName()));
+    }
+    parent.RemoveChild(parent.FindChildByName(L"Device150"));
+    parent.RemoveChild(parent.FindChildByName(L"Device"));
+
+    TestLogicItem* const refill = new TestLogicItem(&parent);
+    EXPECT_EQ(NameValid, refill->SetNameUnique(L"Device"));
+    EXPECT_EQ(L"Device", Exact(refill->GetName()));
+    TestLogicItem* const next = new TestLogicItem(&parent);
+    EXPECT_EQ(NameValid, next->SetNameUnique(L"DEVICE"));
+    EXPECT_EQ(L"DEVICE150", Exact(next->GetName()));
 }
 
 TEST(LogicItemName, NextDefaultNameIsTheFirstFreeNumberFromTwo) {

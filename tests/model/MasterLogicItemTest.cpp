@@ -3,14 +3,11 @@
 #include "model/LogicResult.h"
 #include "qx/kfe/Exception.h"
 #include "qx/kfe/NumberConversion.h"
-#include "qx/kfe/SharedBuffer.h"
 #include "TestLogicItem.h"
-#include "xmldom/CAttribute.h"
+#include "TestXml.h"
 #include "xmldom/CDoc.h"
 #include "xmldom/CElement.h"
-#include "xmldom/CXmlParser.h"
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,20 +16,10 @@
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
-using qx::px::xml::CAttribute;
-using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
 
 namespace {
-
-std::wstring AttributeOf(const CElement& element, const wchar_t* name) {
-    CAttribute* attribute = nullptr;
-    if (element.FindAttribute(name, attribute) != 0) {
-        return L"<absent>";
-    }
-    return Exact(attribute->GetValue());
-}
 
 std::vector<std::wstring> KeysOf(const CCommonLogicItem& item) {
     std::vector<std::wstring> keys;
@@ -230,11 +217,7 @@ TEST(MasterLogicItem, TheDocumentWithoutChildrenHoldsTheSixPropertiesInKeyOrder)
 
     CDocPtr document;
     ASSERT_EQ(LogicOk, master->SerializeToDocument(document, false));
-    qx::kfe::SharedBuffer bytes;
-    ASSERT_EQ(0, document->SaveToBuffer(bytes));
-    auto parsed = boost::make_shared<CDoc>();
-    qx::px::xml::CXmlParser parser;
-    ASSERT_EQ(0, parser.Parse(bytes, *parsed));
+    const CDocPtr parsed = SavedAndParsed(document);
 
     CElement* root = nullptr;
     ASSERT_EQ(0, parsed->GetRootElement(root));

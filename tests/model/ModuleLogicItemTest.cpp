@@ -6,15 +6,12 @@
 #include "ModelProfiles.h"
 #include "qx/kfe/Exception.h"
 #include "qx/kfe/NumberConversion.h"
-#include "qx/kfe/SharedBuffer.h"
 #include "support/MallocSpy.h"
 #include "TestLogicItem.h"
-#include "xmldom/CAttribute.h"
+#include "TestXml.h"
 #include "xmldom/CDoc.h"
 #include "xmldom/CElement.h"
-#include "xmldom/CXmlParser.h"
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +19,6 @@
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
-using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
 
@@ -59,15 +55,6 @@ protected:
     CMasterLogicItem* master_ = nullptr;
     CSlaveLogicItem* slave_ = nullptr;
 };
-
-CDocPtr SavedAndParsed(const CDocPtr& document) {
-    qx::kfe::SharedBuffer bytes;
-    EXPECT_EQ(0, document->SaveToBuffer(bytes));
-    auto parsed = boost::make_shared<CDoc>();
-    qx::px::xml::CXmlParser parser;
-    EXPECT_EQ(0, parser.Parse(bytes, *parsed));
-    return parsed;
-}
 
 } // namespace
 

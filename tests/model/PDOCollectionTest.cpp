@@ -4,12 +4,10 @@
 #include "model/ItemElement.h"
 #include "model/LogicResult.h"
 #include "ModelProfiles.h"
-#include "qx/kfe/SharedBuffer.h"
 #include "TestLogicItem.h"
-#include "xmldom/CAttribute.h"
+#include "TestXml.h"
 #include "xmldom/CDoc.h"
 #include "xmldom/CElement.h"
-#include "xmldom/CXmlParser.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -20,7 +18,6 @@
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
-using qx::px::xml::CAttribute;
 using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
@@ -304,11 +301,7 @@ TEST_F(PDOCollection, NamesWithMarkupCharactersSurviveTheXmlForm) {
     ASSERT_EQ(0, document->AppendChild(element.get()));
     element.release();
 
-    qx::kfe::SharedBuffer bytes;
-    ASSERT_EQ(0, document->SaveToBuffer(bytes));
-    auto parsed = boost::make_shared<CDoc>();
-    qx::px::xml::CXmlParser parser;
-    ASSERT_EQ(0, parser.Parse(bytes, *parsed));
+    const CDocPtr parsed = SavedAndParsed(document);
     CElement* root = nullptr;
     ASSERT_EQ(0, parsed->GetRootElement(root));
 

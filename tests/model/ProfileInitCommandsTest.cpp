@@ -1,5 +1,6 @@
 #include "model/LogicResult.h"
 #include "model/ProfileInitCommands.h"
+#include "InitCmdText.h"
 #include "TestLogicItem.h"
 
 #include <ddm/DeviceDescriptionManager.h>
@@ -79,20 +80,6 @@ ProfileInitCommandRecord Record(std::uint32_t transition, std::uint16_t index, s
     std::wcsncpy(record.data, data, 255);
     std::wcsncpy(record.comment, comment, 2047);
     return record;
-}
-
-std::wstring Describe(const InitCmd& command) {
-    return std::to_wstring(command.SourceState) + L">" + std::to_wstring(command.DestinationState) + L" " +
-           std::to_wstring(command.ObjectIndex) + L":" + std::to_wstring(command.ObjectSubIndex) + L" [" +
-           Exact(command.Data) + L"] [" + Exact(command.Comment) + L"] " + (command.DependOnSlot ? L"slot" : L"-");
-}
-
-std::vector<std::wstring> Describe(const std::vector<InitCmd>& commands) {
-    std::vector<std::wstring> lines;
-    for (const InitCmd& command : commands) {
-        lines.push_back(Describe(command));
-    }
-    return lines;
 }
 
 std::vector<InitCmd> Stale() {

@@ -1,5 +1,6 @@
 #include "SlaveProfiles.h"
 #include "TestLogicItem.h"
+#include "TestXml.h"
 
 #include "model/CMasterLogicItem.h"
 #include "model/CModuleLogicItem.h"
@@ -8,13 +9,9 @@
 #include "model/CSlaveLogicItem.h"
 #include "model/CTargetLogicItem.h"
 #include "model/LogicResult.h"
-#include "qx/kfe/SharedBuffer.h"
-#include "xmldom/CAttribute.h"
 #include "xmldom/CDoc.h"
 #include "xmldom/CElement.h"
-#include "xmldom/CXmlParser.h"
 
-#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +19,6 @@
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
-using qx::px::xml::CAttribute;
-using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
 using qx::px::xml::CNode;
@@ -36,11 +31,6 @@ struct Tree {
     CTargetLogicItem target{"localhost"};
     CMasterLogicItem* master = new CMasterLogicItem(0, &target, L"");
 };
-
-std::wstring AttributeOf(const CElement& element, const wchar_t* name) {
-    CAttribute* attribute = nullptr;
-    return element.FindAttribute(name, attribute) == 0 ? Exact(attribute->GetValue()) : L"<absent>";
-}
 
 // "Name/Type" of each Item child, in document order.
 std::vector<std::wstring> ItemsOf(const CElement& element) {
@@ -64,27 +54,6 @@ std::wstring PropertyOf(const CElement& element, const wchar_t* key) {
         }
     }
     return L"<absent>";
-}
-
-CElement* Root(const CDocPtr& document) {
-    CElement* root = nullptr;
-    EXPECT_EQ(0, document->GetRootElement(root));
-    return root;
-}
-
-CDocPtr SavedAndParsed(const CDocPtr& document) {
-    qx::kfe::SharedBuffer bytes;
-    EXPECT_EQ(0, document->SaveToBuffer(bytes));
-    auto parsed = boost::make_shared<CDoc>();
-    qx::px::xml::CXmlParser parser;
-    EXPECT_EQ(0, parser.Parse(bytes, *parsed));
-    return parsed;
-}
-
-std::wstring TextOf(const CDocPtr& document) {
-    WString text;
-    document->ToString(text);
-    return Exact(text);
 }
 
 CElement* ItemNamed(const CElement& element, const std::wstring& nameAndType, std::size_t occurrence = 0) {
@@ -193,9 +162,7 @@ TEST_F(SlaveXml, ModuleItemsLoadIntoTheModuleOfTheirSlot) {
         "<Item Name=\"ECAT.Slave.InitCmd\" Type=\"ECATInitCmd\">"
         "<Property Name=\"ECAT.Slave.InitCmd.Data\">AB</Property></Item>"
         "</Item>";
-    auto document = boost::make_shared<CDoc>();
-    qx::px::xml::CXmlParser parser;
-    ASSERT_EQ(0, parser.Parse(qx::kfe::SharedBuffer(text.data(), static_cast<std::uint32_t>(text.size())), *document));
+    const CDocPtr document = Parse(text);
     chassis->LoadChildren(*Root(document));
     std::vector<std::uint16_t> slots;
     chassis->GetModuleSlots(slots);

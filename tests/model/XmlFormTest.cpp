@@ -1,13 +1,11 @@
 #include "model/ItemElement.h"
 #include "model/LogicResult.h"
 #include "qx/kfe/Exception.h"
-#include "qx/kfe/SharedBuffer.h"
 #include "support/TaskMemCheckedTest.h"
 #include "TestLogicItem.h"
-#include "xmldom/CAttribute.h"
+#include "TestXml.h"
 #include "xmldom/CDoc.h"
 #include "xmldom/CElement.h"
-#include "xmldom/CXmlParser.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -18,52 +16,13 @@
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
-using qx::px::xml::CAttribute;
 using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
-using qx::px::xml::CXmlParser;
 
 namespace {
 
 const std::wstring kDeclaration = L"\xFEFF<?xml version = \"1.0\" encoding = \"UTF-16\" ?>\n";
-
-std::wstring TextOf(const CDocPtr& document) {
-    WString text;
-    document->ToString(text);
-    return Exact(text);
-}
-
-CDocPtr Parse(const std::string& utf8) {
-    auto document = boost::make_shared<CDoc>();
-    CXmlParser parser;
-    EXPECT_EQ(0, parser.Parse(qx::kfe::SharedBuffer(utf8.data(), static_cast<std::uint32_t>(utf8.size())), *document));
-    return document;
-}
-
-// The document as deployment stores it, read back as deployment reads it.
-CDocPtr SavedAndParsed(const CDocPtr& document) {
-    qx::kfe::SharedBuffer bytes;
-    EXPECT_EQ(0, document->SaveToBuffer(bytes));
-    auto parsed = boost::make_shared<CDoc>();
-    CXmlParser parser;
-    EXPECT_EQ(0, parser.Parse(bytes, *parsed));
-    return parsed;
-}
-
-CElement* Root(const CDocPtr& document) {
-    CElement* root = nullptr;
-    EXPECT_EQ(0, document->GetRootElement(root));
-    return root;
-}
-
-std::wstring Attribute(const CElement& element, const wchar_t* name) {
-    CAttribute* attribute = nullptr;
-    if (element.FindAttribute(name, attribute) != 0) {
-        return L"<absent>";
-    }
-    return Exact(attribute->GetValue());
-}
 
 // Name and Type of every Item element below element, depth first, with "+R" when it carries
 // Revision.
@@ -71,8 +30,8 @@ void CollectItems(const CElement& element, std::vector<std::wstring>& items) {
     std::vector<CElement*> children;
     element.GetElementsByPath(WString(L"Item"), children);
     for (const CElement* child : children) {
-        std::wstring entry = Attribute(*child, L"Name") + L":" + Attribute(*child, L"Type");
-        if (Attribute(*child, L"Revision") != L"<absent>") {
+        std::wstring entry = AttributeOf(*child, L"Name") + L":" + AttributeOf(*child, L"Type");
+        if (AttributeOf(*child, L"Revision") != L"<absent>") {
             entry += L"+R";
         }
         items.push_back(entry);
@@ -126,7 +85,7 @@ TEST(XmlForm, ChildrenComeFirstThenCollectionChildrenThenExtrasAndOnlyTheRootHas
     ASSERT_EQ(0, top.SerializeToDocument(document, true));
     CElement* root = Root(document);
     ASSERT_NE(nullptr, root);
-    EXPECT_EQ(L"00000001", Attribute(*root, L"Revision"));
+    EXPECT_EQ(L"00000001", AttributeOf(*root, L"Revision"));
     std::vector<std::wstring> items;
     CollectItems(*root, items);
     EXPECT_EQ((std::vector<std::wstring>{L"Child:ECATTest", L"Grandchild:ECATTest", L"Pdo:ECATTest",

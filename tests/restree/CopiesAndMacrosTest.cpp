@@ -73,6 +73,13 @@ TEST(NodeCopies, MergeTakesTheSourceTextsAndReplaceMakesAFreshChild) {
     EXPECT_TRUE(parent.insertChildCopy(parent.membersEnd(), T(L"slot"), source, false, &child).inserted);
     EXPECT_EQ(child, ChildOf(parent, L"slot"));
     EXPECT_EQ(L"source", S(child->getString(T(L"v"))));
+    // Merging into a child of the same name, type and ordering keeps that child and fills it.
+    ResTreeNode* existing = Add(parent, L"kept", L"N");
+    existing->setString(T(L"own"), T(L"1"));
+    ResTreeNode* mergedChild = nullptr;
+    EXPECT_FALSE(parent.insertChildCopy(parent.membersEnd(), T(L"kept"), source, true, &mergedChild).inserted);
+    EXPECT_EQ(existing, mergedChild);
+    EXPECT_EQ((std::vector<std::wstring>{L"own=1:1", L"v=1:source"}), MemberLines(*existing));
 }
 
 TEST(NodeCopies, CopyingANodeIntoItselfCopiesNothing) {

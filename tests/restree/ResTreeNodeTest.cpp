@@ -124,6 +124,66 @@ TEST(ResTreeNodeChanges, ChangesFromInsideAPassGoOutInASecondPassToObserversAdde
     EXPECT_EQ((std::vector<std::uint32_t>{0x008}), late.bits());
 }
 
+// Registers another observer and takes it away again within the pass that it receives.
+class PassingObserver : public ResTreeNodeChangeObserver {
+public:
+    explicit PassingObserver(RecordingObserver& passing) : passing_(passing) {}
+    void nodeChanged(ResTreeNode* node, std::uint32_t, std::uint32_t) override {
+        if (calls_++ == 0) {
+            node->addObserver(&passing_, 0xFFFF, 6);
+            node->addObserver(&passing_, 0xFFFF, 6);
+            removed = node->removeObserver(&passing_, 6, false);
+        }
+    }
+    bool removed = false;
+
+private:
+    RecordingObserver& passing_;
+    int calls_ = 0;
+};
+
+TEST(ResTreeNodeObservers, AnObserverAddedAndRemovedWithinAPassIsGoneAfterIt) {
+    ResTreeNode node(T(L"n"), T(L"Node"), false);
+    RecordingObserver passing;
+    PassingObserver first(passing);
+    node.addObserver(&first, 0xFFFF, 1);
+    node.setString(T(L"a"), T(L"1"));
+    EXPECT_TRUE(first.removed);
+    EXPECT_FALSE(node.hasObserver(&passing, 0xFFFFFFFF));
+    node.setString(T(L"a"), T(L"2"));
+    EXPECT_TRUE(passing.calls.empty());
+}
+
+// Renames the given node from inside the first delivery it receives.
+class RenamingObserver : public ResTreeNodeChangeObserver {
+public:
+    explicit RenamingObserver(ResTreeNode& target) : target_(target) {}
+    void nodeChanged(ResTreeNode*, std::uint32_t, std::uint32_t) override {
+        if (calls_++ == 0) {
+            target_.rename(T(L"renamed"));
+        }
+    }
+
+private:
+    ResTreeNode& target_;
+    int calls_ = 0;
+};
+
+TEST(ResTreeNodeChanges, AnAncestorRenamedInsideAPassIsForwardedInAFurtherPass) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    ResTreeNode* parent = AddChild(root, L"p");
+    ResTreeNode* child = AddChild(*parent, L"c");
+    RenamingObserver renamer(*parent);
+    RecordingObserver seen;
+    child->addObserver(&renamer, 0x002, 1);
+    child->addObserver(&seen, 0x022, 2);
+
+    child->rename(T(L"c2"));
+
+    // The child's own rename, then the parent's, which arrived while the first pass ran.
+    EXPECT_EQ((std::vector<std::uint32_t>{0x002, 0x002}), seen.bits());
+}
+
 TEST(ResTreeNodeObservers, SameCookieReplacesTheMaskAnotherCookieAddsAnEntry) {
     ResTreeNode node(T(L"n"), T(L"Node"), false);
     RecordingObserver seen;

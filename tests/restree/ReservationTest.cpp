@@ -45,6 +45,14 @@ TEST(Reservations, ModesOfOneNode) {
     EXPECT_EQ(L"C:=!w", Published(node));
     EXPECT_EQ(0u, node.addReservation(T(L"C"), kRead));
     EXPECT_EQ(0u, node.addReservation(T(L"A"), kRead));
+    // The first entry of an owner in the list, or with others of an owner outside it.
+    ResTreeNode mixed(T(L"m"), T(L"Res"), false);
+    mixed.addReservation(T(L"B"), kRead);
+    mixed.addReservation(T(L"X"), kWrite);
+    const Text owners(L"A, b");
+    EXPECT_EQ(kRead, mixed.reservationMode(&owners, false));
+    EXPECT_EQ(kWrite, mixed.reservationMode(&owners, true));
+    EXPECT_EQ(kRead | kWrite, mixed.reservationMode(nullptr, false));
 }
 
 TEST(Reservations, RemovingTheLastEntryDeliversOnlyTheReservationBit) {

@@ -1,4 +1,5 @@
 #include "RestreeTestSupport.h"
+#include "source/c/ovhw/Localisation.h"
 #include "source/c/ovhw/NodePaths.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,12 @@ TEST(NodePaths, DisplayPathUsesAndSkipsDisplayNames) {
     a->setString(T(L"DisplayName"), T(L""));
     b->setString(T(L"DisplayName"), T(L"Bee"));
     EXPECT_EQ(L"/Bee/c", S(c->displayPath()));
+    // A localized display name takes part with its chosen text only.
+    c->addValue(T(L"DisplayName"), PickLocalizedTextForCode(T(L"eng=Sea, jpn=Umi"), T(L"jpn")), nullptr,
+                ResTreeNode::kLocalizedMember);
+    ResTreeNode* d = Add(*c, L"d", L"N");
+    EXPECT_EQ(L"/Bee/Umi/d", S(d->displayPath()));
+    EXPECT_EQ(L"/Bee/Umi", S(b->memberDisplayPath(b->displayPath(), b->findMember(T(L"c")))));
 }
 
 TEST(NodePaths, RelativePathTable) {

@@ -186,7 +186,7 @@ TEST(XmlReader, NameRangesAliasesAndLinks) {
         <Target name="t"/>
         <:Link>/t</:Link>
         <:Link name="named">t</:Link>
-        <:Link name="gone">/nowhere</:Link>
+        <:link name="gone">/nowhere</:link>
       </Root>)"),
                                         false, nullptr));
     for (const wchar_t* name : {L"AI0", L"AI1", L"AI2"}) {
@@ -199,6 +199,8 @@ TEST(XmlReader, NameRangesAliasesAndLinks) {
     EXPECT_EQ(ChildOf(root, L"t"), root.nodeAt(root.findMember(T(L"t"))));
     EXPECT_EQ(ChildOf(root, L"t"), root.findNode(T(L"named"), nullptr));
     EXPECT_EQ(L"UNRESOLVED LINK: /nowhere", S(root.getString(T(L":Link"))));
+    // The unresolved link's member is named by its tag as written.
+    EXPECT_EQ(L":link", S(root.findMember(T(L":Link")).name()));
 
     ResTreeNode huge(T(L""), T(L"Root"), false);
     EXPECT_EQ(E_FAIL, huge.loadFromString(T(L"<R><C names=\"x[0..99999]\"/></R>"), false, nullptr));

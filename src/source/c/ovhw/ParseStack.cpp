@@ -362,7 +362,7 @@ void ParseStack::commitValue(Frame& frame, const Text& memberName, const Text* n
     if (tag == L":Link") {
         frame.clearPending();
         frame.text = Text();
-        linkStep(frame, text, memberName, next);
+        linkStep(frame, text, tag, memberName, next);
         return;
     }
 
@@ -409,11 +409,11 @@ void ParseStack::includeStep(Frame& frame, const Text& path) {
     }
 }
 
-void ParseStack::linkStep(Frame& frame, const Text& path, Text memberName, const Text* next) {
+void ParseStack::linkStep(Frame& frame, const Text& path, const Text& tag, Text memberName, const Text* next) {
     ResTreeNode& node = *frame.node;
     ResTreeNode* target = node.findNode(path, bottom().firstNode);
     if (target == nullptr) {
-        node.addValue(Text(L":Link"), Text(L"UNRESOLVED LINK: ") + path, next, ResTreeNode::kStringMember);
+        node.addValue(tag, Text(L"UNRESOLVED LINK: ") + path, next, ResTreeNode::kStringMember);
         return;
     }
     if (memberName == L":Link") {

@@ -78,7 +78,7 @@ private:
                     const AttributeMap* childAttributes);
     void commitValue(Frame& frame, const Text& memberName, const Text* next);
     void includeStep(Frame& frame, const Text& path);
-    void linkStep(Frame& frame, const Text& path, Text memberName, const Text* next);
+    void linkStep(Frame& frame, const Text& path, const Text& tag, Text memberName, const Text* next);
     void aliasStep(Frame& frame);
     bool orderedByDefault(ResTreeNode& node, const Text& tag) const;
     // Stops the parse; the load reports the message in place of expat's error text.

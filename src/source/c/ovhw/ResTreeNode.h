@@ -343,8 +343,8 @@ private:
     std::uint32_t pendingBits_ = 0;
     std::uint32_t updateDepth_ = 0;
     bool notifying_ = false;
-    // The bits of the pass being delivered; forwarded bits that a pass already carries are not
-    // raised again on it, so that nodes observing each other (reservation cycles) come to rest.
+    // The bits of the pass being delivered; a forwarded reservation bit that a pass already
+    // carries is not raised again on it, so that nodes reserving each other come to rest.
     std::uint32_t sendingBits_ = 0;
     ObserverList observers_;
     std::vector<ReservationEntry> reservations_;

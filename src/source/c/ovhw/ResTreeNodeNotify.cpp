@@ -76,21 +76,27 @@ bool ResTreeNode::notifyObservers(std::uint32_t mask) {
     return false;
 }
 
+// Only reservation bits can come back around (nodes may reserve each other); name bits flow
+// from parents to children alone, so one that arrives during a pass is a new change and goes
+// out in a further pass.
 void ResTreeNode::nodeChanged(ResTreeNode*, std::uint32_t bits, std::uint32_t) {
-    const std::uint32_t carried = notifying_ ? sendingBits_ : 0;
-    const std::uint32_t names = bits & (kNameChanged | kParentChanged) & ~carried;
+    const std::uint32_t names = bits & (kNameChanged | kParentChanged);
     if (names != 0) {
         raise(names);
     }
-    if ((bits & kReservationChanged) != 0 && (carried & kReservationChanged) == 0) {
+    const bool carried = notifying_ && (sendingBits_ & kReservationChanged) != 0;
+    if ((bits & kReservationChanged) != 0 && !carried) {
         raise(kReservationChanged);
     }
 }
 
+// An entry added during the pass that is running counts as registered: registering it again
+// changes its mask, and removing it keeps it from going live when the pass ends (its observer
+// may be gone by then).
 ResTreeNode::ObserverList::iterator ResTreeNode::findObserver(const ResTreeNodeChangeObserver* observer,
                                                               std::uint32_t cookie) {
     for (auto entry = observers_.begin(); entry != observers_.end(); ++entry) {
-        if (entry->state == ObserverEntry::kLive && entry->observer == observer &&
+        if (entry->state != ObserverEntry::kRemoved && entry->observer == observer &&
             CookieMatches(entry->cookie, cookie)) {
             return entry;
         }

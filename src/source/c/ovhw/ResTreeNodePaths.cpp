@@ -3,6 +3,8 @@
 #include "source/c/ovhw/NodePaths.h"
 #include "source/c/ovhw/TextUtilities.h"
 
+#include <optional>
+
 namespace ovhw {
 
 namespace {
@@ -11,6 +13,21 @@ const wchar_t kDisplayName[] = L"DisplayName";
 
 bool IsDots(const Text& segment, Text::size_type count) {
     return segment.Length() == count && segment.FindFirstNotOf(Text(L".")) == Text::npos;
+}
+
+// The display name as plain text: a localized one holds its chosen text up to a NUL unit,
+// then the whole list of languages, which is no part of a path.
+std::optional<Text> DisplayNameOf(ResTreeNode& node) {
+    const Text* text = node.getString(Text(kDisplayName));
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    const Text::size_type nul = text->Find(L'\0');
+    return nul != Text::npos ? text->Substr(0, nul) : *text;
+}
+
+const Text* OrNull(const std::optional<Text>& text) {
+    return text ? &*text : nullptr;
 }
 
 } // namespace
@@ -30,7 +47,7 @@ Text ResTreeNode::displayPath() {
     if (parent_ == nullptr) {
         return Text(L"/");
     }
-    return AppendDisplaySegment(parent_->displayPath(), name_, getString(Text(kDisplayName)));
+    return AppendDisplaySegment(parent_->displayPath(), name_, OrNull(DisplayNameOf(*this)));
 }
 
 ResTreeNode* ResTreeNode::nodeAt(const MemberIterator& position) {
@@ -64,7 +81,7 @@ Text ResTreeNode::memberDisplayPath(const Text& base, const MemberIterator& posi
     if (node == nullptr) {
         return Text();
     }
-    return AppendDisplaySegment(base, node->name(), node->getString(Text(kDisplayName)));
+    return AppendDisplaySegment(base, node->name(), OrNull(DisplayNameOf(*node)));
 }
 
 ResTreeNode* ResTreeNode::findNode(const Text& path, ResTreeNode* documentRoot) {

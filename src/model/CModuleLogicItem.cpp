@@ -198,7 +198,10 @@ std::int32_t CModuleLogicItem::LoadProperties() {
     loaded.revisionNumber = ReadUInt32(kRevisionNoKey);
     loaded.vendorId = ReadUInt32(kVendorIdKey);
     loaded.serialNumber = ReadUInt32(kSerialNoKey);
-    const std::uint16_t slot = qx::kfe::WStringToUInt16(ReadText(kAddressKey));
+    // A document's module item without an address keeps the slot its slave chose for it when
+    // it was made; read as the empty text, the absent key would move the module to slot 0.
+    const bool hasAddress = GetProperties().count(StringBase<wchar_t>(kAddressKey)) != 0;
+    const std::uint16_t slot = hasAddress ? qx::kfe::WStringToUInt16(ReadText(kAddressKey)) : slot_;
     const StringBase<wchar_t> selection = ReadText(kSelectedPDOIndexKey);
     const StringBase<wchar_t> name = ReadText(kNameKey);
 
@@ -206,7 +209,9 @@ std::int32_t CModuleLogicItem::LoadProperties() {
         identity_ = loaded;
         Initialize();
     }
-    SetSlot(slot);
+    if (hasAddress) {
+        SetSlot(slot);
+    }
     if (auto* const pdos = dynamic_cast<CPDOCollectionLogicItem*>(GetPDOCollection())) {
         // Also an empty text: only the PDOs with a fixed assignment then stay assigned.
         pdos->SelectPDOs(selection);

@@ -26,6 +26,8 @@ namespace {
 constexpr char kSlaveSegment[] = "127.0.0.20";
 // A chassis whose first PDO upload asks for room for 300 records.
 constexpr char kUploadNeedsMoreRoom[] = "127.0.0.21";
+// A chassis with 256 PDO records, one more than the first upload has room for.
+constexpr char kMoreRecordsThanFirstRoom[] = "127.0.0.22";
 
 // The test profiles, and targets that answer from the test controllers.
 class SlaveOnTarget : public ModelProfileTest {
@@ -153,6 +155,15 @@ TEST_F(SlaveOnTarget, AnUploadThatNeedsMoreRoomIsAskedOnceMore) {
     const std::vector<ChassisPDORecord> records = chassis->GetChassisPDOs();
     ASSERT_EQ(2u, records.size());
     EXPECT_EQ(std::wstring(L"AI 2"), records[1].name);
+
+    // The server itself refuses a room that is too small: only a second call with the room it
+    // reported gets every record.
+    Segment full(kMoreRecordsThanFirstRoom);
+    CSlaveLogicItem* large = full.Add(ChassisVendorIdentity(kChassis, 0));
+    ASSERT_EQ(LogicOk, large->UploadChassisPDOs());
+    const std::vector<ChassisPDORecord> all = large->GetChassisPDOs();
+    ASSERT_EQ(256u, all.size());
+    EXPECT_EQ(std::wstring(L"AI 256"), all[255].name);
 }
 
 TEST_F(SlaveOnTarget, TheSlaveIsFoundByItsIdentityAndByItsName) {

@@ -171,3 +171,20 @@ TEST_F(SlaveXml, ModuleItemsLoadIntoTheModuleOfTheirSlot) {
     ASSERT_EQ(1u, chassis->GetSDOCollection()->InitCommands().size());
     EXPECT_EQ(L"AB", Exact(chassis->GetSDOCollection()->InitCommands()[0].Data));
 }
+
+TEST_F(SlaveXml, AModuleItemWithoutAddressTakesTheSlotAboveTheOnesInUse) {
+    Tree tree;
+    auto* chassis = new CSlaveLogicItem(ChassisVendorIdentity(kChassis, 0), tree.master, L"");
+    const std::string text =
+        "<Item Name=\"C\" Type=\"ECATSlave\">"
+        "<Item Name=\"Placed\" Type=\"ECATModule\"><Property Name=\"ECAT.Module.Address\">12</Property></Item>"
+        "<Item Name=\"Unplaced\" Type=\"ECATModule\"><Property Name=\"ECAT.Name\">Loose</Property></Item>"
+        "</Item>";
+    const CDocPtr document = Parse(text);
+    chassis->LoadChildren(*Root(document));
+    std::vector<std::uint16_t> slots;
+    chassis->GetModuleSlots(slots);
+    // One above the highest of 8 and the slots held when the module was made, not the 0 that
+    // the absent key would read as.
+    EXPECT_EQ((std::vector<std::uint16_t>{12, 13}), slots);
+}

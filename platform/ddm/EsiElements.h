@@ -1,8 +1,6 @@
 // The elements of the EtherCATInfo schema that the reader looks at.
 #pragma once
 
-#include <string_view>
-
 namespace qxecatddm {
 
 enum class Element {
@@ -68,6 +66,6 @@ enum class Element {
 };
 
 // Other for a name the reader does not look at. Names are compared exactly, as XML does.
-Element ElementOfName(std::string_view name) noexcept;
+Element ElementOfName(const char* name) noexcept;
 
 } // namespace qxecatddm

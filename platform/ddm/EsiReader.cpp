@@ -7,6 +7,7 @@
 
 #include <ddm/DeviceDescriptionManager.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -17,7 +18,9 @@ namespace qxecatddm {
 namespace {
 
 constexpr size_t kDeepestNesting = 256;
-constexpr DWORD kReadChunk = 256 * 1024;
+// Expat's buffer for a block is up to twice its size; the blocks stay well inside the address
+// space of a 32-bit process.
+constexpr uint64_t kLargestBlock = 16 * 1024 * 1024;
 constexpr uint32_t kEnglish = 1033;
 
 // Which wording of a multi-language text was taken so far.
@@ -117,7 +120,9 @@ class Reader {
 public:
     Reader() : description_(std::make_shared<EsiDescription>()) {}
 
-    EsiReadResult Run(const std::function<bool(XML_Parser, std::string&)>& feed);
+    // Parses with a parser that is new or reset; the feed answers false when the document does
+    // not parse or cannot be read (with the reason in its text, or empty for expat's).
+    EsiReadResult Run(XML_Parser parser, const std::function<bool(XML_Parser, std::string&)>& feed);
 
 private:
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
@@ -126,11 +131,18 @@ private:
     static void XMLCALL OnEnd(void* self, const XML_Char*) {
         static_cast<Reader*>(self)->Guarded([&] { static_cast<Reader*>(self)->End(); });
     }
+    // Set only while the innermost element is one whose text is read, so that expat does not
+    // hand over the white space between elements.
     static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
         auto* reader = static_cast<Reader*>(self);
-        if (reader->skipDepth_ == 0 && !reader->frames_.empty() && reader->frames_.back().wantsText) {
-            reader->Guarded([&] { reader->text_.append(text, static_cast<size_t>(length)); });
-        }
+        reader->Guarded([&] { reader->text_.append(text, static_cast<size_t>(length)); });
+    }
+    // Set while a subtree that nothing is read from is passed over: only its depth is followed.
+    static void XMLCALL OnSkippedStart(void* self, const XML_Char*, const XML_Char**) {
+        static_cast<Reader*>(self)->Guarded([&] { static_cast<Reader*>(self)->EnterSkipped(); });
+    }
+    static void XMLCALL OnSkippedEnd(void* self, const XML_Char*) {
+        static_cast<Reader*>(self)->LeaveSkipped();
     }
     static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
         static_cast<Reader*>(self)->Guarded([] { throw FileFault{"a document type declaration is not read"}; });
@@ -166,9 +178,9 @@ private:
         XML_StopParser(parser_, XML_FALSE);
     }
 
-    static const char* Attribute(const XML_Char** attributes, std::string_view name) {
+    static const char* Attribute(const XML_Char** attributes, const char* name) {
         for (size_t i = 0; attributes[i] != nullptr; i += 2) {
-            if (name == attributes[i]) {
+            if (std::strcmp(attributes[i], name) == 0) {
                 return attributes[i + 1];
             }
         }
@@ -185,7 +197,7 @@ private:
     }
 
     template <typename T>
-    static std::optional<T> NumberAttribute(const XML_Char** attributes, std::string_view name) {
+    static std::optional<T> NumberAttribute(const XML_Char** attributes, const char* name) {
         const char* text = Attribute(attributes, name);
         if (text == nullptr) {
             return std::nullopt;
@@ -193,7 +205,7 @@ private:
         return Number<T>(text, name);
     }
 
-    static bool BooleanAttribute(const XML_Char** attributes, std::string_view name) {
+    static bool BooleanAttribute(const XML_Char** attributes, const char* name) {
         const char* text = Attribute(attributes, name);
         if (text == nullptr) {
             return false;
@@ -211,6 +223,13 @@ private:
     }
 
     void Start(const XML_Char* name, const XML_Char** attributes);
+    void Skip();
+    void EnterSkipped();
+    void LeaveSkipped() noexcept;
+    // Text is taken only inside an element whose text is read.
+    void FollowText() noexcept {
+        XML_SetCharacterDataHandler(parser_, !frames_.empty() && frames_.back().wantsText ? &Reader::OnText : nullptr);
+    }
     bool StartKnown(Element element, Element parent, const XML_Char** attributes);
     void End();
     void EndText(Element element, Element parent, std::string_view text, std::optional<uint32_t> lcid);
@@ -232,7 +251,7 @@ private:
     unsigned long faultLine_ = 0;
     bool sawRoot_ = false;
     bool sawVendorId_ = false;
-    // Skips everything below an element that nothing is read from.
+    // The depth inside a subtree that is passed over; 0 outside one.
     size_t skipDepth_ = 0;
 
     EsiUnit* unit_ = nullptr;
@@ -254,10 +273,6 @@ void Reader::Start(const XML_Char* name, const XML_Char** attributes) {
     if (frames_.size() >= kDeepestNesting) {
         throw FileFault{"elements nested too deeply"};
     }
-    if (skipDepth_ > 0) {
-        ++skipDepth_;
-        return;
-    }
     const Element element = ElementOfName(name);
     if (!sawRoot_) {
         sawRoot_ = true;
@@ -269,11 +284,32 @@ void Reader::Start(const XML_Char* name, const XML_Char** attributes) {
     frames_.push_back(Frame{element, false, std::nullopt});
     if (element == Element::Other || !StartKnown(element, parent, attributes)) {
         frames_.pop_back();
-        skipDepth_ = 1;
+        Skip();
         return;
     }
     if (frames_.back().wantsText) {
         text_.clear();
+    }
+    FollowText();
+}
+
+void Reader::Skip() {
+    skipDepth_ = 1;
+    XML_SetElementHandler(parser_, &Reader::OnSkippedStart, &Reader::OnSkippedEnd);
+    XML_SetCharacterDataHandler(parser_, nullptr);
+}
+
+void Reader::EnterSkipped() {
+    if (frames_.size() + skipDepth_ >= kDeepestNesting) {
+        throw FileFault{"elements nested too deeply"};
+    }
+    ++skipDepth_;
+}
+
+void Reader::LeaveSkipped() noexcept {
+    if (--skipDepth_ == 0) {
+        XML_SetElementHandler(parser_, &Reader::OnStart, &Reader::OnEnd);
+        FollowText();
     }
 }
 
@@ -552,10 +588,6 @@ bool Reader::StartKnown(Element element, Element parent, const XML_Char** attrib
 }
 
 void Reader::End() {
-    if (skipDepth_ > 0) {
-        --skipDepth_;
-        return;
-    }
     const Frame frame = frames_.back();
     const Element parent = Parent();
     if (frame.wantsText) {
@@ -564,6 +596,7 @@ void Reader::End() {
         EndUnit(frame.element);
     }
     frames_.pop_back();
+    FollowText();
 }
 
 void Reader::EndUnit(Element element) {
@@ -758,15 +791,10 @@ void Reader::EndText(Element element, Element parent, std::string_view raw, std:
     }
 }
 
-EsiReadResult Reader::Run(const std::function<bool(XML_Parser, std::string&)>& feed) {
-    UniqueParser parser(XML_ParserCreate(nullptr));
-    if (!parser) {
-        throw std::bad_alloc();
-    }
-    parser_ = parser.get();
+EsiReadResult Reader::Run(XML_Parser parser, const std::function<bool(XML_Parser, std::string&)>& feed) {
+    parser_ = parser;
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &Reader::OnStart, &Reader::OnEnd);
-    XML_SetCharacterDataHandler(parser_, &Reader::OnText);
     XML_SetStartDoctypeDeclHandler(parser_, &Reader::OnDoctype);
 
     EsiReadResult result;
@@ -793,16 +821,32 @@ EsiReadResult Reader::Run(const std::function<bool(XML_Parser, std::string&)>& f
     return result;
 }
 
+UniqueParser NewParser() {
+    UniqueParser parser(XML_ParserCreate(nullptr));
+    if (!parser) {
+        throw std::bad_alloc();
+    }
+    return parser;
+}
+
 } // namespace
 
 EsiReadResult ReadDescriptionText(std::string_view bytes) {
+    const UniqueParser parser = NewParser();
     Reader reader;
-    return reader.Run([bytes](XML_Parser parser, std::string&) {
+    return reader.Run(parser.get(), [bytes](XML_Parser parser, std::string&) {
         return XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
     });
 }
 
 EsiReadResult ReadDescriptionFile(const std::wstring& path) {
+    DescriptionFileReader reader;
+    return reader.Read(path);
+}
+
+DescriptionFileReader::DescriptionFileReader() : parser_(NewParser()) {}
+
+EsiReadResult DescriptionFileReader::Read(const std::wstring& path) {
     UniqueFileHandle file = MakeUniqueFile(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     EsiReadResult result;
@@ -815,22 +859,42 @@ EsiReadResult ReadDescriptionFile(const std::wstring& path) {
         result.error = "the file is too large";
         return result;
     }
+    if (used_ && !XML_ParserReset(parser_.get(), nullptr)) {
+        parser_ = NewParser();
+    }
+    used_ = true;
     Reader reader;
-    return reader.Run([&file](XML_Parser parser, std::string& error) {
+    return reader.Run(parser_.get(), [&file, &size](XML_Parser parser, std::string& error) {
+        // A file (nearly every description) that fits one block is parsed in one final call:
+        // expat then skips the pass over each block that keeps its line count.
+        uint64_t left = static_cast<uint64_t>(size.QuadPart);
         for (;;) {
-            void* buffer = XML_GetBuffer(parser, static_cast<int>(kReadChunk));
+            const DWORD block = static_cast<DWORD>(std::min<uint64_t>(left, kLargestBlock));
+            char* buffer = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(std::max<DWORD>(block, 1))));
             if (buffer == nullptr) {
                 throw std::bad_alloc();
             }
-            DWORD read = 0;
-            if (!ReadFile(file.get(), buffer, kReadChunk, &read, nullptr)) {
-                error = "the file cannot be read";
+            DWORD got = 0;
+            while (got < block) {
+                DWORD read = 0;
+                if (!ReadFile(file.get(), buffer + got, block - got, &read, nullptr)) {
+                    error = "the file cannot be read";
+                    return false;
+                }
+                if (read == 0) {
+                    break;
+                }
+                got += read;
+            }
+            // A file cut short while it is read ends where it was cut; bytes written past the
+            // size taken at the start are left for the next look at the folder, which then sees
+            // the file changed.
+            left = got < block ? 0 : left - got;
+            const XML_Bool last = left == 0 ? XML_TRUE : XML_FALSE;
+            if (XML_ParseBuffer(parser, static_cast<int>(got), last) != XML_STATUS_OK) {
                 return false;
             }
-            if (XML_ParseBuffer(parser, static_cast<int>(read), read == 0 ? XML_TRUE : XML_FALSE) != XML_STATUS_OK) {
-                return false;
-            }
-            if (read == 0) {
+            if (last) {
                 return true;
             }
         }

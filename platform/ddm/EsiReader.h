@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EsiDescription.h"
+#include "UniqueHandle.h"
 
 #include <memory>
 #include <string>
@@ -26,5 +27,23 @@ inline constexpr unsigned long long kLargestDescriptionFile = 256ull * 1024 * 10
 // Throws only std::bad_alloc; every fault of the file is in the result.
 EsiReadResult ReadDescriptionFile(const std::wstring& path);
 EsiReadResult ReadDescriptionText(std::string_view bytes);
+
+// Reads files one after another with one parser, so that expat's buffers are allocated once
+// for all of them rather than once a file: an index of a few hundred files otherwise spends
+// much of its time committing and releasing those buffers.
+class DescriptionFileReader {
+public:
+    // Throws only std::bad_alloc.
+    DescriptionFileReader();
+    DescriptionFileReader(const DescriptionFileReader&) = delete;
+    DescriptionFileReader& operator=(const DescriptionFileReader&) = delete;
+
+    // As ReadDescriptionFile.
+    EsiReadResult Read(const std::wstring& path);
+
+private:
+    UniqueParser parser_;
+    bool used_ = false;
+};
 
 } // namespace qxecatddm

@@ -71,13 +71,14 @@ void ProfileCatalog::Refresh() {
     }
     std::vector<IndexedFile> files;
     files.reserve(listed.size());
+    DescriptionFileReader reader;
     for (FolderFile& file : listed) {
         const auto found = known.find(file.path);
         if (found != known.end() && found->second->file.SameFile(file)) {
             files.push_back(*found->second);
             continue;
         }
-        std::shared_ptr<const EsiDescription> description = ReadDescriptionFile(file.path).description;
+        std::shared_ptr<const EsiDescription> description = reader.Read(file.path).description;
         files.push_back(IndexedFile{std::move(file), std::move(description)});
     }
     std::vector<std::shared_ptr<const EsiDescription>> descriptions;

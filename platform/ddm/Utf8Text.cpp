@@ -5,6 +5,16 @@ namespace qxecatddm {
 void AppendUtf8AsUtf16(std::wstring& out, std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
+        // Description texts are mostly ASCII: such runs widen in one go.
+        size_t ascii = i;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) {
+            ++ascii;
+        }
+        out.append(utf8.begin() + i, utf8.begin() + ascii);
+        i = ascii;
+        if (i == utf8.size()) {
+            break;
+        }
         const auto lead = static_cast<unsigned char>(utf8[i]);
         size_t length = 1;
         uint32_t code = lead;

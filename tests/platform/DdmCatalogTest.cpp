@@ -188,3 +188,28 @@ TEST(DdmCatalog, ManagerInstancesShareOneCatalog) {
     second.reset();
     EXPECT_NE(nullptr, FindSlave(*first, 0xC00, 5, 1));
 }
+
+TEST(DdmCatalog, ReadsADescriptionLargerThanOneReadBlock) {
+    // Files are read in blocks of 16 MiB; this one has a device on each side of the first
+    // boundary, and a two-byte character of the second device's name across it.
+    constexpr size_t kBlock = 16u * 1024 * 1024;
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><EtherCATInfo><Vendor><Id>#xE00</Id></Vendor>"
+                             "<Descriptions><Devices><Device Physics=\"YY\"><Type ProductCode=\"1\" RevisionNo=\"1\">"
+                             "BIG1</Type><Name>Before</Name></Device><Device><Extra>";
+    const std::string second = "</Extra><Type ProductCode=\"2\" RevisionNo=\"1\">BIG2</Type><Name>Zw";
+    std::string text = head + std::string(kBlock - 1 - head.size() - second.size(), 'x') + second;
+    ASSERT_EQ(kBlock - 1, text.size());
+    text += "\xC3\xB6lf</Name></Device></Devices></Descriptions></EtherCATInfo>";
+
+    DdmLibrary library;
+    ManagerPtr manager = library.Create();
+    TemporaryFolder folder;
+    folder.Write(L"Large.xml", text);
+    ASSERT_EQ(kDDOk, manager->SetProfileFolders(folder.Path().c_str(), nullptr));
+    ProfilePtr before = FindSlave(*manager, 0xE00, 1, 1);
+    ProfilePtr after = FindSlave(*manager, 0xE00, 2, 1);
+    ASSERT_NE(nullptr, before);
+    ASSERT_NE(nullptr, after);
+    EXPECT_EQ(L"Before", TextProperty(*before, kDDPropertyDescription));
+    EXPECT_EQ(L"Zw\u00f6lf", TextProperty(*after, kDDPropertyDescription));
+}

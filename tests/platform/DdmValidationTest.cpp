@@ -90,6 +90,17 @@ TEST(DdmValidation, DamagedFilesNeverCrashAndAreRefused) {
         deep += "<Vendor>";
     }
     damaged.push_back(deep);
+    // Well-formed, but nested too deeply below an element that the reader passes over.
+    std::string deepBelowSkipped = "<EtherCATInfo><Vendor><Id>1</Id></Vendor><Descriptions><Extra>";
+    for (int i = 0; i < 300; ++i) {
+        deepBelowSkipped += "<a>";
+    }
+    for (int i = 0; i < 300; ++i) {
+        deepBelowSkipped += "</a>";
+    }
+    deepBelowSkipped += "</Extra><Modules><Module><Type ModuleIdent=\"1\">M</Type></Module></Modules>"
+                        "</Descriptions></EtherCATInfo>";
+    damaged.push_back(deepBelowSkipped);
     for (size_t i = 0; i < damaged.size(); ++i) {
         ProfileValidationRecord record = Record(folder.Write(L"damaged.xml", damaged[i]));
         ASSERT_EQ(kDDOk, manager->ValidateProfiles(&record, 1));
@@ -98,8 +109,8 @@ TEST(DdmValidation, DamagedFilesNeverCrashAndAreRefused) {
             EXPECT_STREQ(L"untouched", record.outText) << i;
         }
     }
-    // The document type declaration and the deep nesting are refused.
-    for (size_t i = damaged.size() - 3; i < damaged.size(); ++i) {
+    // The document type declaration and the deep nestings are refused.
+    for (size_t i = damaged.size() - 4; i < damaged.size(); ++i) {
         ProfileValidationRecord record = Record(folder.Write(L"damaged.xml", damaged[i]));
         manager->ValidateProfiles(&record, 1);
         EXPECT_EQ(kDDNotADescription, record.status) << i;

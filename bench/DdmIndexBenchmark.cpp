@@ -5,6 +5,7 @@
 // what was generated, 2 on any other failure.
 
 #include "DdmDescriptionSet.h"
+#include "Statistics.h"
 #include "Stopwatch.h"
 
 #include <ddm/DeviceDescriptionManager.h>
@@ -12,7 +13,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -45,15 +45,6 @@ struct FileCloser {
 struct ParserFree {
     void operator()(XML_ParserStruct* parser) const noexcept { XML_ParserFree(parser); }
 };
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double Min(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
 
 std::string FileBytes(const std::wstring& path) {
     const std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path.c_str(), L"rb"));
@@ -220,12 +211,13 @@ int Run() {
         manager->FindSlaveProfile(Identity(content.devices.back()), &none);
     }
 
-    const double ratio = Min(indexes) / Min(bares);
+    const double ratio = bench::Min(indexes) / bench::Min(bares);
     std::printf("  bare parse: median %.1f ms, min %.1f ms; index: median %.1f ms, min %.1f ms (%d rounds)\n",
-                Median(bares), Min(bares), Median(indexes), Min(indexes), kRounds);
+                bench::Median(bares), bench::Min(bares), bench::Median(indexes), bench::Min(indexes),
+                kRounds);
     // Minima are the steadier figures on a machine that runs other work meanwhile.
     std::printf("ddm_bench: ratio index / bare parse %.2f (minima), %.2f (medians); bar %.1f: %s\n", ratio,
-                Median(indexes) / Median(bares), kBar, ratio <= kBar ? "met" : "NOT met");
+                bench::Median(indexes) / bench::Median(bares), kBar, ratio <= kBar ? "met" : "NOT met");
     return 0;
 }
 

@@ -5,11 +5,11 @@
 #include "BareParse.h"
 #include "ChassisDescription.h"
 #include "FolderResolver.h"
+#include "Statistics.h"
 #include "Stopwatch.h"
 #include "qx/kfe/NumberConversion.h"
 #include "source/c/ovhw/ResTreeNode.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -22,16 +22,6 @@ constexpr unsigned kChannels = 32;
 constexpr int kWarmUpRuns = 2;
 constexpr int kLoadRuns = 15;
 constexpr int kBareRuns = 60;
-
-double Min(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
 
 // The last channel of the last module, with what its prototypes and macros gave it.
 bool LoadedAsDescribed(ovhw::ResTreeNode& root) {
@@ -102,22 +92,22 @@ int Run() {
         }
     }
 
-    const double load = Median(loads);
-    const double bare = Median(bares);
-    const double bareFile = Median(bareFiles);
-    std::printf("restree_bench: chassis of %u modules x %u channels, %zu files, %zu bytes\n", kModules, kChannels,
-                description.files().size(), description.totalBytes());
-    std::printf("  load through the resolver:         median %8.3f ms, min %8.3f ms (%d runs)\n", load, Min(loads),
-                kLoadRuns);
-    std::printf("  expat bare parse, bytes in memory: median %8.3f ms, min %8.3f ms (%d runs)\n", bare, Min(bares),
-                kBareRuns);
+    const double load = bench::Median(loads);
+    const double bare = bench::Median(bares);
+    const double bareFile = bench::Median(bareFiles);
+    std::printf("restree_bench: chassis of %u modules x %u channels, %zu files, %zu bytes\n", kModules,
+                kChannels, description.files().size(), description.totalBytes());
+    std::printf("  load through the resolver:         median %8.3f ms, min %8.3f ms (%d runs)\n", load,
+                bench::Min(loads), kLoadRuns);
+    std::printf("  expat bare parse, bytes in memory: median %8.3f ms, min %8.3f ms (%d runs)\n", bare,
+                bench::Min(bares), kBareRuns);
     std::printf("  expat bare parse, read from files: median %8.3f ms, min %8.3f ms (%d runs)\n", bareFile,
-                Min(bareFiles), kBareRuns);
+                bench::Min(bareFiles), kBareRuns);
     // Minima are the steadier figures on a machine that runs other work meanwhile.
     std::printf("  ratio, load / bare parse in memory:  %.1fx (medians), %.1fx (minima)\n", load / bare,
-                Min(loads) / Min(bares));
+                bench::Min(loads) / bench::Min(bares));
     std::printf("  ratio, load / bare parse from files: %.1fx (medians), %.1fx (minima)\n", load / bareFile,
-                Min(loads) / Min(bareFiles));
+                bench::Min(loads) / bench::Min(bareFiles));
     return 0;
 }
 

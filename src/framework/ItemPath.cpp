@@ -83,9 +83,10 @@ HRESULT HandOut(const Text& path, BSTR* out) {
     return S_OK;
 }
 
-}  // namespace
-
-HRESULT BuildItemPath(IovHostServices* services, const QXIM* identity, BSTR* out) noexcept try {
+// Checks the arguments, clears out and finds the item of the identity: S_OK with item set, or
+// the code the caller returns.
+HRESULT StartPath(IovHostServices* services, const QXIM* identity, BSTR* out,
+                  CqxComPtr<IovProjectItem>& item) noexcept {
     if (out == nullptr) {
         return E_POINTER;
     }
@@ -93,9 +94,16 @@ HRESULT BuildItemPath(IovHostServices* services, const QXIM* identity, BSTR* out
     if (identity == nullptr) {
         return E_POINTER;
     }
-    const CqxComPtr<IovProjectItem> item = FindItem(services, *identity);
-    if (!item) {
-        return E_FAIL;
+    item = FindItem(services, *identity);
+    return item ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT BuildItemPath(IovHostServices* services, const QXIM* identity, BSTR* out) noexcept try {
+    CqxComPtr<IovProjectItem> item;
+    if (const HRESULT found = StartPath(services, identity, out, item); found != S_OK) {
+        return found;
     }
     if (IsTargetItem(item.Get())) {
         return HandOut(Text(kItemPathRoot), out);
@@ -116,16 +124,9 @@ HRESULT BuildItemPath(IovHostServices* services, const QXIM* identity, BSTR* out
 QX_CATCH_RETURN()
 
 HRESULT BuildItemPathPart(IovHostServices* services, const QXIM* identity, BSTR* out) noexcept try {
-    if (out == nullptr) {
-        return E_POINTER;
-    }
-    *out = nullptr;
-    if (identity == nullptr) {
-        return E_POINTER;
-    }
-    const CqxComPtr<IovProjectItem> item = FindItem(services, *identity);
-    if (!item) {
-        return E_FAIL;
+    CqxComPtr<IovProjectItem> item;
+    if (const HRESULT found = StartPath(services, identity, out, item); found != S_OK) {
+        return found;
     }
     Text path;
     const HRESULT result = PathAbove(services, item.Get(), path);

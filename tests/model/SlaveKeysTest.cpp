@@ -21,11 +21,6 @@ using SlaveKeys = ModelProfileTest;
 
 namespace {
 
-struct Tree {
-    CTargetLogicItem target{"localhost"};
-    CMasterLogicItem* master = new CMasterLogicItem(0, &target, L"");
-};
-
 std::wstring Value(const CCommonLogicItem& item, const wchar_t* key) {
     const auto found = item.GetProperties().find(WString(key));
     return found == item.GetProperties().end() ? L"<absent>" : Exact(found->second);

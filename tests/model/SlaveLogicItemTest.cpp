@@ -21,11 +21,6 @@ using SlaveLogicItem = ModelProfileTest;
 
 namespace {
 
-struct Tree {
-    CTargetLogicItem target{"localhost"};
-    CMasterLogicItem* master = new CMasterLogicItem(0, &target, L"");
-};
-
 CSlaveLogicItem* AddSlave(CMasterLogicItem& master, const SlaveInfo& identity, const wchar_t* name = L"") {
     return new CSlaveLogicItem(identity, &master, name);
 }

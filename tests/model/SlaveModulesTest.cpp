@@ -22,11 +22,6 @@ using SlaveModules = ModelProfileTest;
 
 namespace {
 
-struct Tree {
-    CTargetLogicItem target{"localhost"};
-    CMasterLogicItem* master = new CMasterLogicItem(0, &target, L"");
-};
-
 ModuleIdentity DigitalInputs(std::uint32_t revision = 1) {
     return {0, kHarnwick, kDigitalInputs, revision, 0};
 }

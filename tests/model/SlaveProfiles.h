@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ModelProfiles.h"
+#include "model/CMasterLogicItem.h"
 #include "model/CSlaveLogicItem.h"
+#include "model/CTargetLogicItem.h"
 
 #include <cstdint>
 
@@ -26,6 +28,13 @@ inline constexpr std::uint32_t kChassisVendor = 716;
 inline constexpr std::uint32_t kChassis = 7321;
 inline constexpr std::uint32_t kStation = 7400;
 inline constexpr std::uint32_t kAnalogInputs = 0x9201;
+
+// A target with one master, which owns the slaves a test places under it.
+struct Tree {
+    ecat::configurator::logic::CTargetLogicItem target{"localhost"};
+    ecat::configurator::logic::CMasterLogicItem* master =
+        new ecat::configurator::logic::CMasterLogicItem(0, &target, L"");
+};
 
 inline SlaveInfo HarnwickIdentity(std::uint32_t productCode, std::uint16_t position = 0, std::uint32_t serial = 0) {
     return ecat::configurator::logic::MakeSlaveInfo(kHarnwick, productCode, 1, serial, L"", position);

@@ -27,11 +27,6 @@ using SlaveXml = ModelProfileTest;
 
 namespace {
 
-struct Tree {
-    CTargetLogicItem target{"localhost"};
-    CMasterLogicItem* master = new CMasterLogicItem(0, &target, L"");
-};
-
 // "Name/Type" of each Item child, in document order.
 std::vector<std::wstring> ItemsOf(const CElement& element) {
     std::vector<CElement*> items;

@@ -135,4 +135,88 @@ TEST(Reservations, OwnersOfAnInactiveEntryAreNotLookedForFurther) {
     EXPECT_EQ(L"Idle", S(owners[0]));
 }
 
+// A node observes the nodes it reserves through its observer side, a private base; a C-style
+// cast reaches it, so that its entries there can be looked for.
+const ResTreeNodeChangeObserver* AsObserver(ResTreeNode* node) {
+    return (const ResTreeNodeChangeObserver*)node;
+}
+
+TEST(ReservationRegistrations, AReserverLeavesTheNodesItRegisteredAtWhenDestroyed) {
+    struct Case {
+        const char* what;
+        void (*lose)(ReservingTree&);
+    };
+    const Case cases[] = {
+        {"reserved node renamed", [](ReservingTree& tree) { tree.p->rename(T(L"P2")); }},
+        {"Reserves changed", [](ReservingTree& tree) { tree.n->setString(T(L"Reserves"), T(L"../Q")); }},
+    };
+    for (const Case& lost : cases) {
+        SCOPED_TRACE(lost.what);
+        ReservingTree tree;
+        RecordingObserver seen;
+        tree.n->addObserver(&seen, 0x40, 1);
+        const ResTreeNodeChangeObserver* reserver = AsObserver(tree.n);
+        ASSERT_TRUE(tree.p->hasObserver(reserver, 2));
+
+        lost.lose(tree);
+        tree.root.removeMember(T(L"N"));
+        EXPECT_FALSE(tree.p->hasObserver(reserver, 0xFFFFFFFF));
+        EXPECT_FALSE(tree.q->hasObserver(reserver, 0xFFFFFFFF));
+        // Would be delivered to the destroyed reserver had it stayed registered.
+        EXPECT_EQ(kRead, tree.p->addReservation(T(L"A"), kRead));
+        EXPECT_TRUE(seen.calls.empty());
+    }
+}
+
+TEST(ReservationRegistrations, RegisteringAgainOrLeavingReachesNodesNoLongerReserved) {
+    ReservingTree tree;
+    RecordingObserver seen;
+    tree.n->addObserver(&seen, 0x40, 1);
+    const ResTreeNodeChangeObserver* reserver = AsObserver(tree.n);
+
+    tree.n->setString(T(L"Reserves"), T(L"../Q"));
+    EXPECT_FALSE(tree.n->addObserver(&seen, 0x40, 1));
+    EXPECT_FALSE(tree.p->hasObserver(reserver, 2));
+    EXPECT_TRUE(tree.q->hasObserver(reserver, 2));
+    tree.p->addReservation(T(L"A"), kRead);
+    EXPECT_TRUE(seen.calls.empty());
+    tree.q->addReservation(T(L"A"), kRead);
+    EXPECT_EQ((std::vector<std::uint32_t>{0x040}), seen.bits());
+
+    tree.q->rename(T(L"Q2"));
+    EXPECT_TRUE(tree.n->removeObserver(&seen, 1, false));
+    EXPECT_FALSE(tree.q->hasObserver(reserver, 0xFFFFFFFF));
+}
+
+TEST(ReservationRegistrations, AReservedNodeDestroyedFirstLeavesNothingBehindInTheReserver) {
+    ReservingTree tree;
+    RecordingObserver seen;
+    tree.n->addObserver(&seen, 0x40, 1);
+    const ResTreeNodeChangeObserver* reserver = AsObserver(tree.n);
+    tree.p->rename(T(L"P2"));
+    tree.root.removeMember(T(L"P2"));
+
+    EXPECT_TRUE(tree.n->removeObserver(&seen, 1, false));
+    EXPECT_FALSE(tree.q->hasObserver(reserver, 2));
+    EXPECT_TRUE(tree.n->addObserver(&seen, 0x40, 1));
+    EXPECT_TRUE(tree.q->hasObserver(reserver, 2));
+    tree.root.addChild(T(L"P"), T(L"Res"), false, nullptr, tree.p);
+    tree.q->rename(T(L"Q2"));
+    tree.root.removeMember(T(L"N"));
+    EXPECT_FALSE(tree.q->hasObserver(reserver, 0xFFFFFFFF));
+    EXPECT_FALSE(tree.p->hasObserver(reserver, 0xFFFFFFFF));
+
+    // A reserver's own child that it reserves dies with the reserver's members, before it leaves.
+    ResTreeNode* owner = nullptr;
+    ResTreeNode* part = nullptr;
+    tree.root.addChild(T(L"O"), T(L"Res"), false, nullptr, owner);
+    owner->addChild(T(L"C"), T(L"Res"), false, nullptr, part);
+    owner->setString(T(L"Reserves"), T(L"C, ../Q2"));
+    owner->addObserver(&seen, 0x40, 1);
+    ASSERT_TRUE(part->hasObserver(AsObserver(owner), 2));
+    const ResTreeNodeChangeObserver* ownerObserver = AsObserver(owner);
+    tree.root.removeMember(T(L"O"));
+    EXPECT_FALSE(tree.q->hasObserver(ownerObserver, 0xFFFFFFFF));
+}
+
 } // namespace

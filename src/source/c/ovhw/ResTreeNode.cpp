@@ -87,34 +87,15 @@ ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, ResTr
     setOrdered(ordered);
 }
 
-namespace {
-
-bool IsBelow(const ResTreeNode* node, const ResTreeNode* ancestor) noexcept {
-    for (const ResTreeNode* up = node->parent(); up != nullptr; up = up->parent()) {
-        if (up == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 ResTreeNode::~ResTreeNode() {
-    // Reserved nodes below this one die with the members, so they are not told afterwards.
-    std::vector<ResTreeNode*> reserved;
-    reservedNodes(reserved, true);
-    std::erase_if(reserved, [this](const ResTreeNode* node) { return IsBelow(node, this); });
-
     while (membersBegin() != membersEnd()) {
         removeMemberAt(membersBegin());
     }
     orderedMembers_.clear();
     keyedMembers_.clear();
 
-    for (ResTreeNode* node : reserved) {
-        node->removeObserver(this, 0xFFFFFFFF, false);
-    }
+    // Reserved nodes below this one died with the members; their handles have expired.
+    leaveReservedNodes({}, 0xFFFFFFFF);
     if (parent_ != nullptr) {
         parent_->removeObserver(this, 0xFFFFFFFF, false);
         parent_ = nullptr;

@@ -309,6 +309,11 @@ private:
     bool addObserverVisiting(ResTreeNodeChangeObserver* observer, std::uint32_t mask, std::uint32_t cookie,
                              std::set<const ResTreeNode*>& visited);
     bool anyLiveMaskHas(std::uint32_t bit) const;
+    // Made on first use; the handles kept by nodes registered here lock it while this node lives.
+    std::weak_ptr<ResTreeNode*> lifetimeHandle();
+    // Removes this node (under the cookie) from every recorded reserved node that is alive and not
+    // in keep; the record goes on to hold the kept ones.
+    void leaveReservedNodes(const std::vector<ResTreeNode*>& keep, std::uint32_t cookie);
 
     InsertResult insertMember(const MemberIterator& position, const Text& name, Member member,
                               std::uint32_t bits);
@@ -347,6 +352,11 @@ private:
     // carries is not raised again on it, so that nodes reserving each other come to rest.
     std::uint32_t sendingBits_ = 0;
     ObserverList observers_;
+    // The nodes this node registered at with cookie 2. A rename or a changed "Reserves" may leave
+    // them unreachable by path, yet their entries point here until this node leaves them; an
+    // expired handle is a node destroyed meanwhile, together with its entries.
+    std::vector<std::weak_ptr<ResTreeNode*>> reserveRegistrations_;
+    std::shared_ptr<ResTreeNode*> lifetime_;
     std::vector<ReservationEntry> reservations_;
     ResTreeNode* parent_ = nullptr;
 };

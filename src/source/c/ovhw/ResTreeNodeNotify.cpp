@@ -1,5 +1,7 @@
 #include "source/c/ovhw/ResTreeNode.h"
 
+#include <algorithm>
+
 namespace ovhw {
 
 namespace {
@@ -146,13 +148,48 @@ bool ResTreeNode::addObserverVisiting(ResTreeNodeChangeObserver* observer, std::
     if ((mask & kReservationChanged) != 0 && visited.insert(this).second) {
         std::vector<ResTreeNode*> reserved;
         reservedNodes(reserved, false);
+        leaveReservedNodes(reserved, 2);
         for (ResTreeNode* node : reserved) {
             if (node->addObserverVisiting(this, kReservationChanged, 2, visited)) {
                 result = true;
             }
+            const bool recorded = std::any_of(reserveRegistrations_.begin(), reserveRegistrations_.end(),
+                                              [node](const std::weak_ptr<ResTreeNode*>& handle) {
+                                                  const auto alive = handle.lock();
+                                                  return alive != nullptr && *alive == node;
+                                              });
+            if (!recorded) {
+                reserveRegistrations_.push_back(node->lifetimeHandle());
+            }
         }
     }
     return result;
+}
+
+std::weak_ptr<ResTreeNode*> ResTreeNode::lifetimeHandle() {
+    if (lifetime_ == nullptr) {
+        lifetime_ = std::make_shared<ResTreeNode*>(this);
+    }
+    return lifetime_;
+}
+
+// The record is taken out while the nodes are left: leaving one may come back here through a
+// cycle of "Reserves", and that call then finds nothing left to leave.
+void ResTreeNode::leaveReservedNodes(const std::vector<ResTreeNode*>& keep, std::uint32_t cookie) {
+    std::vector<std::weak_ptr<ResTreeNode*>> registrations;
+    registrations.swap(reserveRegistrations_);
+    for (const std::weak_ptr<ResTreeNode*>& handle : registrations) {
+        const auto alive = handle.lock();
+        if (alive == nullptr) {
+            continue;
+        }
+        ResTreeNode* node = *alive;
+        if (std::find(keep.begin(), keep.end(), node) != keep.end()) {
+            reserveRegistrations_.push_back(handle);
+        } else {
+            node->removeObserver(this, cookie, false);
+        }
+    }
 }
 
 bool ResTreeNode::removeObserver(ResTreeNodeChangeObserver* observer, std::uint32_t cookie, bool recursive) {
@@ -173,11 +210,7 @@ bool ResTreeNode::removeObserver(ResTreeNodeChangeObserver* observer, std::uint3
         }
     }
     if (result && !anyLiveMaskHas(kReservationChanged)) {
-        std::vector<ResTreeNode*> reserved;
-        reservedNodes(reserved, true);
-        for (ResTreeNode* node : reserved) {
-            node->removeObserver(this, 2, false);
-        }
+        leaveReservedNodes({}, 2);
     }
     if (recursive) {
         loadDeferredMembers();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace qxecatddm {
@@ -830,14 +831,6 @@ UniqueParser NewParser() {
 }
 
 } // namespace
-
-EsiReadResult ReadDescriptionText(std::string_view bytes) {
-    const UniqueParser parser = NewParser();
-    Reader reader;
-    return reader.Run(parser.get(), [bytes](XML_Parser parser, std::string&) {
-        return XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), XML_TRUE) == XML_STATUS_OK;
-    });
-}
 
 EsiReadResult ReadDescriptionFile(const std::wstring& path) {
     DescriptionFileReader reader;

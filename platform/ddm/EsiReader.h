@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace qxecatddm {
 
@@ -26,7 +25,6 @@ inline constexpr unsigned long long kLargestDescriptionFile = 256ull * 1024 * 10
 
 // Throws only std::bad_alloc; every fault of the file is in the result.
 EsiReadResult ReadDescriptionFile(const std::wstring& path);
-EsiReadResult ReadDescriptionText(std::string_view bytes);
 
 // Reads files one after another with one parser, so that expat's buffers are allocated once
 // for all of them rather than once a file: an index of a few hundred files otherwise spends

@@ -52,8 +52,4 @@ std::wstring Utf8ToUtf16(std::string_view utf8) {
     return text;
 }
 
-std::wstring AsciiToUtf16(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
 } // namespace qxecatddm

@@ -12,7 +12,4 @@ void AppendUtf8AsUtf16(std::wstring& out, std::string_view utf8);
 
 std::wstring Utf8ToUtf16(std::string_view utf8);
 
-// For the summary texts of validation, which the library writes itself in ASCII.
-std::wstring AsciiToUtf16(std::string_view ascii);
-
 } // namespace qxecatddm

@@ -34,12 +34,6 @@ CCommonLogicItem::CCommonLogicItem() {
 
 CCommonLogicItem::~CCommonLogicItem() {
     LiveLogicItems::Remove(this);
-    children_.clear();
-    scratch_.Reset();
-    scratchCapacity_ = 0;
-    collections_.clear();
-    properties_.clear();
-    parent_ = nullptr;
 }
 
 std::uint32_t CCommonLogicItem::GetSortKey() const {

@@ -43,7 +43,8 @@ public:
     // Status 0, or 0x80054401 when the scratch buffer cannot be allocated (the item is otherwise
     // complete). Throws std::bad_alloc when the item cannot be entered into the live set.
     CCommonLogicItem();
-    // Deletes the children, frees the scratch buffer, deletes the collections, clears the map.
+    // Leaves the live set; the members then delete the children, the scratch buffer and the
+    // collections.
     virtual ~CCommonLogicItem();
 
     // The virtual operations, in slot order, with the base behaviour.

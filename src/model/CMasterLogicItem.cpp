@@ -50,7 +50,7 @@ std::int32_t CMasterLogicItem::AddToChecksum(ChecksumState& state) {
     if (result != LogicOk) {
         return result;
     }
-    return AddTextToChecksum(GetName(), state);
+    return CDeviceLogicItem::AddToChecksum(state);
 }
 
 std::int32_t CMasterLogicItem::Initialize() {

@@ -9,6 +9,21 @@
 
 namespace qx::ecat::configurator::logic {
 
+namespace {
+
+// target is replaced only once the whole copy exists.
+std::int32_t CopyCommands(const std::vector<InitCmd>& source, std::vector<InitCmd>& target) {
+    try {
+        std::vector<InitCmd> copy(source);
+        target.swap(copy);
+    } catch (const std::bad_alloc&) {
+        return LogicOutOfMemory;
+    }
+    return LogicOk;
+}
+
+} // namespace
+
 CSDOCollectionLogicItem::CSDOCollectionLogicItem(CCommonLogicItem* owner) {
     SetParent(owner);
     SetStatus(BuildFromProfile());
@@ -53,23 +68,11 @@ std::int32_t CSDOCollectionLogicItem::AddToChecksum(ChecksumState& state) {
 }
 
 std::int32_t CSDOCollectionLogicItem::GetInitCommands(std::vector<InitCmd>& commands) const {
-    try {
-        std::vector<InitCmd> copy(commands_);
-        commands.swap(copy);
-    } catch (const std::bad_alloc&) {
-        return LogicOutOfMemory;
-    }
-    return LogicOk;
+    return CopyCommands(commands_, commands);
 }
 
 std::int32_t CSDOCollectionLogicItem::SetInitCommands(const std::vector<InitCmd>& commands) {
-    try {
-        std::vector<InitCmd> copy(commands);
-        commands_.swap(copy);
-    } catch (const std::bad_alloc&) {
-        return LogicOutOfMemory;
-    }
-    return LogicOk;
+    return CopyCommands(commands, commands_);
 }
 
 } // namespace qx::ecat::configurator::logic

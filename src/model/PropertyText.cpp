@@ -28,9 +28,6 @@ std::int32_t PropertyTextToInt32(const StringBase<wchar_t>& text) {
 }
 
 bool PropertyTextToBoolean(const StringBase<wchar_t>& text) {
-    if (text == L"True") {
-        return true;
-    }
     return qx::kfe::StringToBoolean(text);
 }
 

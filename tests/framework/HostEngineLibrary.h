@@ -34,7 +34,7 @@ public:
     // The engine's own export, bypassing the module's binding.
     template <typename Function>
     Function Export(const char* name) const {
-        return reinterpret_cast<Function>(reinterpret_cast<std::uintptr_t>(GetProcAddress(module_, name)));
+        return reinterpret_cast<Function>(ExportAddress(name));
     }
     std::uintptr_t ExportAddress(const char* name) const {
         return reinterpret_cast<std::uintptr_t>(GetProcAddress(module_, name));

@@ -17,7 +17,7 @@ using qx::kfe::ov::ScopedHostPath;
 
 using HostPathGlueTest = OvrtEngineTest;
 
-// Widgets.ovlib: an archive of Gauge.gd, Dialogs\Confirm.gd, Dialogs\Progress.gd and Inside.gd;
+// Widgets.ovlib: an archive of Gauge.gd, Dialogs\Confirm.gd and Dialogs\Progress.gd;
 // Folder.ovlib: a folder that holds Inside.gd.
 const std::string kData = PAXUM_TEST_DATA_DIR "/hostruntime/";
 

@@ -12,39 +12,21 @@ namespace {
 constexpr uint32_t kLindqvist = 0xA17;
 
 std::vector<DDVendorRecord> Vendors(ConfDDManager& manager) {
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, manager.GetVendors(0, nullptr, &count));
-    std::vector<DDVendorRecord> vendors(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, manager.GetVendors(count, vendors.data(), &count));
-    }
-    vendors.resize(count);
-    return vendors;
+    return ListAll<DDVendorRecord>([&](auto... list) { return manager.GetVendors(list...); });
 }
 
 std::vector<DDGroupRecord> Groups(ConfDDManager& manager, uint32_t vendorId) {
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, manager.GetGroups(vendorId, 0, nullptr, &count));
-    std::vector<DDGroupRecord> groups(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, manager.GetGroups(vendorId, count, groups.data(), &count));
-    }
-    groups.resize(count);
-    return groups;
+    return ListAll<DDGroupRecord>([&](auto... list) { return manager.GetGroups(vendorId, list...); });
 }
 
 std::vector<std::wstring> DeviceLabels(ConfDDManager& manager, uint32_t vendorId, const DDGroupRecord& group) {
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, manager.GetDevices(vendorId, &group, 0, 0, nullptr, &count));
-    std::vector<DDDeviceRecord> devices(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, manager.GetDevices(vendorId, &group, 0, count, devices.data(), &count));
-    }
+    const std::vector<DDDeviceRecord> devices =
+        ListAll<DDDeviceRecord>([&](auto... list) { return manager.GetDevices(vendorId, &group, 0, list...); });
     std::vector<std::wstring> labels;
-    for (uint32_t i = 0; i < count; ++i) {
-        labels.push_back(std::wstring(devices[i].physics) + L" " + devices[i].typeName + L" " +
-                         std::to_wstring(devices[i].productCode) + L"/" + std::to_wstring(devices[i].revisionNumber) +
-                         L" " + devices[i].name);
+    for (const DDDeviceRecord& device : devices) {
+        labels.push_back(std::wstring(device.physics) + L" " + device.typeName + L" " +
+                         std::to_wstring(device.productCode) + L"/" + std::to_wstring(device.revisionNumber) + L" " +
+                         device.name);
     }
     return labels;
 }

@@ -22,37 +22,17 @@ DDDeviceRecord DeviceQuery(uint32_t productCode, uint32_t revision, const wchar_
 }
 
 std::vector<DDSlotGroupRecord> SlotGroups(ConfDDManager& manager, uint32_t vendorId, const DDDeviceRecord& device) {
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, manager.GetSlotGroups(vendorId, &device, 0, nullptr, &count));
-    std::vector<DDSlotGroupRecord> groups(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, manager.GetSlotGroups(vendorId, &device, count, groups.data(), &count));
-    }
-    groups.resize(count);
-    return groups;
+    return ListAll<DDSlotGroupRecord>([&](auto... list) { return manager.GetSlotGroups(vendorId, &device, list...); });
 }
 
 std::vector<DDModuleRecord> GroupModules(ConfDDManager& manager, uint32_t vendorId, const DDDeviceRecord& device,
                                          const DDSlotGroupRecord& group) {
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, manager.GetSlotGroupModules(vendorId, &device, &group, 0, nullptr, &count));
-    std::vector<DDModuleRecord> modules(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, manager.GetSlotGroupModules(vendorId, &device, &group, count, modules.data(), &count));
-    }
-    modules.resize(count);
-    return modules;
+    return ListAll<DDModuleRecord>(
+        [&](auto... list) { return manager.GetSlotGroupModules(vendorId, &device, &group, list...); });
 }
 
 std::vector<uint32_t> ModuleCodes(ConfDDManager& manager, uint32_t vendorId, const DDDeviceRecord& device) {
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, manager.GetModuleCodes(vendorId, &device, 0, nullptr, &count));
-    std::vector<uint32_t> codes(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, manager.GetModuleCodes(vendorId, &device, count, codes.data(), &count));
-    }
-    codes.resize(count);
-    return codes;
+    return ListAll<uint32_t>([&](auto... list) { return manager.GetModuleCodes(vendorId, &device, list...); });
 }
 
 } // namespace

@@ -25,14 +25,10 @@ ProfilePtr Entry(DeviceProfile& pdo, uint32_t number) {
 std::vector<ProfileInitCommandRecord> InitCommands(DeviceProfile& profile) {
     SectionPtr section = Section(profile, kDDSectionInitCommands);
     EXPECT_NE(nullptr, section);
-    uint32_t count = 0;
-    EXPECT_EQ(kDDOk, section->GetInitCommands(0, nullptr, &count));
-    std::vector<ProfileInitCommandRecord> commands(count);
-    if (count > 0) {
-        EXPECT_EQ(kDDOk, section->GetInitCommands(count, commands.data(), &count));
+    if (section == nullptr) {
+        return {};
     }
-    commands.resize(count);
-    return commands;
+    return ListAll<ProfileInitCommandRecord>([&](auto... list) { return section->GetInitCommands(list...); });
 }
 
 } // namespace

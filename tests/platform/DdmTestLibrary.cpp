@@ -113,48 +113,6 @@ int64_t NumberProperty(DeviceProfile& profile, uint32_t id, const std::vector<ui
     return reported == kDDValueUInt16 ? (value & 0xFFFF) : value;
 }
 
-TemporaryFolder::TemporaryFolder() {
-    wchar_t base[MAX_PATH];
-    GetTempPathW(MAX_PATH, base);
-    for (unsigned attempt = 0;; ++attempt) {
-        path_ = std::wstring(base) + L"ddmtest-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(attempt);
-        if (CreateDirectoryW(path_.c_str(), nullptr)) {
-            return;
-        }
-    }
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &found);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                DeleteFileW((path_ + L"\\" + found.cFileName).c_str());
-            }
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path_.c_str());
-}
-
-std::wstring TemporaryFolder::Write(const std::wstring& name, const std::string& bytes) const {
-    const std::wstring path = path_ + L"\\" + name;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        throw std::runtime_error("cannot write a temporary file");
-    }
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
-    return path;
-}
-
-void TemporaryFolder::Remove(const std::wstring& name) const {
-    DeleteFileW((path_ + L"\\" + name).c_str());
-}
-
 std::string ReadFixture(const std::wstring& folder, const std::wstring& name) {
     const std::wstring path = FixtureFolder(folder) + L"\\" + name;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -2,8 +2,11 @@
 // module loads it, managers and profiles that release themselves, and the fixture folders.
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <ddm/DeviceDescriptionManager.h>
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <memory>
@@ -44,6 +47,20 @@ std::wstring FixtureFolder(const std::wstring& name);
 // A manager on the two fixture folders "shared" and "user".
 ManagerPtr FixtureManager(const DdmLibrary& library);
 
+// A whole list through the library's list protocol: list(capacity, records, &count) asked once
+// for the count and once for the records.
+template <typename Record, typename List>
+std::vector<Record> ListAll(List&& list) {
+    uint32_t count = 0;
+    EXPECT_EQ(kDDOk, list(0u, static_cast<Record*>(nullptr), &count));
+    std::vector<Record> records(count);
+    if (count > 0) {
+        EXPECT_EQ(kDDOk, list(count, records.data(), &count));
+    }
+    records.resize(count);
+    return records;
+}
+
 SlaveInfo Identity(uint32_t vendorId, uint32_t productCode, uint32_t revision);
 ProfilePtr FindSlave(ConfDDManager& manager, uint32_t vendorId, uint32_t productCode, uint32_t revision);
 ProfilePtr FindModule(ConfDDManager& manager, uint32_t vendorId, uint32_t ident, const wchar_t* typeName = nullptr);
@@ -58,21 +75,7 @@ int ByteProperty(DeviceProfile& profile, uint32_t id, const std::vector<uint32_t
 int64_t NumberProperty(DeviceProfile& profile, uint32_t id, const std::vector<uint32_t>& indices = {},
                        uint32_t* type = nullptr);
 
-// A fresh folder in the temporary folder, removed with what it holds.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    ~TemporaryFolder();
-
-    const std::wstring& Path() const noexcept { return path_; }
-    std::wstring Write(const std::wstring& name, const std::string& bytes) const;
-    void Remove(const std::wstring& name) const;
-
-private:
-    std::wstring path_;
-};
+using platformtest::TemporaryFolder;
 
 // The bytes of a fixture file.
 std::string ReadFixture(const std::wstring& folder, const std::wstring& name);

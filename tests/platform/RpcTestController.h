@@ -2,11 +2,12 @@
 // a session that closes itself.
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <rpc/EcatRpcClient.h>
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace rpctest {
 
@@ -30,18 +31,12 @@ private:
 // descriptions written into it are removed with it.
 class TemporaryControllerFolder {
 public:
-    TemporaryControllerFolder();
-    TemporaryControllerFolder(const TemporaryControllerFolder&) = delete;
-    TemporaryControllerFolder& operator=(const TemporaryControllerFolder&) = delete;
-    ~TemporaryControllerFolder();
-
     // Writes "<address>.xml" with the UTF-8 text.
     void Write(const std::string& address, const std::string& description);
 
 private:
-    std::wstring folder_;
-    std::vector<std::wstring> files_;
-    std::optional<ScopedControllerFolder> setting_;
+    platformtest::TemporaryFolder folder_;
+    ScopedControllerFolder setting_{folder_.Path()};
 };
 
 // One session, closed when the object goes.

@@ -13,9 +13,10 @@ struct Language {
     const wchar_t* suffix;
 };
 
+// English needs no row: it is what every language without one becomes.
 constexpr Language kLanguages[] = {
-    {0x07, 0x407, L"DEU"}, {0x09, kEnglish, L""},   {0x0C, 0x40C, L"FRA"},
-    {0x10, 0x410, L"ITA"}, {0x11, 0x411, L"JPN"}, {0x12, 0x412, L"KOR"},
+    {0x07, 0x407, L"DEU"}, {0x0C, 0x40C, L"FRA"}, {0x10, 0x410, L"ITA"},
+    {0x11, 0x411, L"JPN"}, {0x12, 0x412, L"KOR"},
 };
 
 constexpr LCID kChinese = 0x04;

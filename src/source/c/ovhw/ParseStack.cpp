@@ -22,15 +22,6 @@ bool AttributeEquals(const AttributeMap& attributes, const wchar_t* name, const 
     return found != nullptr && *found == value;
 }
 
-bool IsSameOrBelow(const ResTreeNode* node, const ResTreeNode* ancestor) noexcept {
-    for (const ResTreeNode* up = node; up != nullptr; up = up->parent()) {
-        if (up == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // --- Frame ---
@@ -303,7 +294,7 @@ void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* ne
             // which clearing or merging the slot would change under the copy.
             const ResTreeNode::MemberIterator slot = node.findLoadedMember(memberName);
             if (slot != node.membersEnd() && slot.member().kind == ResTreeNode::kChildMember &&
-                IsSameOrBelow(prototype, slot.member().node.get())) {
+                prototype->isSameOrBelow(slot.member().node.get())) {
                 prototypeCopy = prototype->clone();
                 prototype = prototypeCopy.get();
             }

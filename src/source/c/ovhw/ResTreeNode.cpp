@@ -123,6 +123,15 @@ ResTreeNode* ResTreeNode::root() noexcept {
     return node;
 }
 
+bool ResTreeNode::isSameOrBelow(const ResTreeNode* ancestor) const noexcept {
+    for (const ResTreeNode* up = this; up != nullptr; up = up->parent_) {
+        if (up == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- Members ---
 
 ResTreeNode::MemberIterator ResTreeNode::membersBegin() {

@@ -133,6 +133,8 @@ public:
     };
 
     struct ReservationEntry {
+        bool operator==(const ReservationEntry&) const = default;
+
         Text owner;
         std::uint32_t mode;
     };
@@ -153,6 +155,8 @@ public:
     ResTreeNode* parent() const noexcept { return parent_; }
     // The topmost ancestor, this node for a root.
     ResTreeNode* root() noexcept;
+    // This node is the given one or lies below it.
+    bool isSameOrBelow(const ResTreeNode* ancestor) const noexcept;
     const std::vector<ReservationEntry>& reservations() const noexcept { return reservations_; }
 
     // --- Members (ResTreeNode.cpp) ---

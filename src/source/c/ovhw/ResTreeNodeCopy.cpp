@@ -5,19 +5,6 @@
 
 namespace ovhw {
 
-namespace {
-
-bool IsSameOrBelow(const ResTreeNode* node, const ResTreeNode* ancestor) noexcept {
-    for (const ResTreeNode* up = node; up != nullptr; up = up->parent()) {
-        if (up == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 std::unique_ptr<ResTreeNode> ResTreeNode::clone() {
     std::unique_ptr<ResTreeNode> copy(new ResTreeNode(name_, type_, ordered_, registry_.get()));
     IncludePathResolver* resolver = root()->resolver_;
@@ -34,7 +21,7 @@ std::unique_ptr<ResTreeNode> ResTreeNode::clone() {
 // A source that is this node or one of its ancestors would hold the copy being made, and the
 // copy would grow without end: nothing is copied from it.
 void ResTreeNode::copyMembersFrom(ResTreeNode& source, bool merge) {
-    if (IsSameOrBelow(this, &source)) {
+    if (isSameOrBelow(&source)) {
         return;
     }
     for (MemberIterator position = source.membersBegin(); position != source.membersEnd(); ++position) {

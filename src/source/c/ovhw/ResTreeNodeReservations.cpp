@@ -9,19 +9,6 @@ namespace {
 const wchar_t kReserves[] = L"Reserves";
 const wchar_t kReservationMember[] = L"OVHWReservation";
 
-bool SameEntries(const std::vector<ResTreeNode::ReservationEntry>& a,
-                 const std::vector<ResTreeNode::ReservationEntry>& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].mode != b[i].mode || a[i].owner != b[i].owner) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 // The entries of every node that a reservation changes, as they were before its first change,
@@ -41,7 +28,7 @@ public:
     void rollBack() {
         for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved) {
             ResTreeNode& node = *saved->node;
-            if (SameEntries(node.reservations_, saved->entries)) {
+            if (node.reservations_ == saved->entries) {
                 continue;
             }
             node.reservations_ = saved->entries;
@@ -66,7 +53,7 @@ void ResTreeNode::reservedNodes(std::vector<ResTreeNode*>& out, bool noLoad) {
         return;
     }
     TextList items;
-    Split(Text(*list), L',', items, true);
+    Split(*list, L',', items, true);
     for (const Text& item : items) {
         ResTreeNode* node = findNode(item, nullptr);
         if (node != nullptr) {

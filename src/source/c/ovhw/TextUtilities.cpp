@@ -2,10 +2,10 @@
 
 namespace ovhw {
 
-const wchar_t kBlanks[] = L" \t\r\n";
-
 namespace {
 
+// Space, tab, carriage return and line feed: what every trim removes.
+constexpr wchar_t kBlanks[] = L" \t\r\n";
 constexpr wchar_t kBackslash = L'\\';
 constexpr Text::size_type npos = Text::npos;
 

@@ -8,9 +8,6 @@
 // any text; they throw only what the string type throws (std::bad_alloc).
 namespace ovhw {
 
-// Space, tab, carriage return and line feed: what every trim removes.
-extern const wchar_t kBlanks[];
-
 // The ampersand, "<" and ">" as entities; with full also the apostrophe and the double quote.
 Text EscapeXmlText(const Text& text, bool full);
 

@@ -32,10 +32,7 @@ bool IsCategory(const GUID& category, CategoryRow row) noexcept {
 class EntryArray {
 public:
     explicit EntryArray(size_t count) noexcept
-        : entries_(
-              count <= 0xFFFFFFFE / sizeof(CzrCreateNewEntry)
-                  ? static_cast<CzrCreateNewEntry*>(CoTaskMemAllocChecked(count * sizeof(CzrCreateNewEntry)))
-                  : nullptr) {}
+        : entries_(CoTaskMemAllocArray<CzrCreateNewEntry>(count)) {}
     ~EntryArray() {
         for (size_t i = 0; i < filled_; ++i) {
             ::SysFreeString(entries_[i].name);

@@ -18,8 +18,7 @@ namespace {
 template <typename T>
 struct TaskArray {
     explicit TaskArray(size_t count) noexcept
-        : block(count <= 0xFFFFFFFE / sizeof(T) ? static_cast<T*>(CoTaskMemAllocChecked(count * sizeof(T)))
-                                                : nullptr) {}
+        : block(CoTaskMemAllocArray<T>(count)) {}
     ~TaskArray() { CoTaskMemFreeHelper(block); }
     TaskArray(const TaskArray&) = delete;
     TaskArray& operator=(const TaskArray&) = delete;

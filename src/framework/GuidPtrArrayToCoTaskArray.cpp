@@ -17,9 +17,7 @@ HRESULT GuidPtrArrayToCoTaskArray(const GUID* const* guids, GUID** out, ULONG* c
     if (entries == 0) {
         return S_OK;
     }
-    auto* array = entries <= 0xFFFFFFFE / sizeof(GUID)
-                      ? static_cast<GUID*>(CoTaskMemAllocChecked(entries * sizeof(GUID)))
-                      : nullptr;
+    GUID* array = CoTaskMemAllocArray<GUID>(entries);
     if (array == nullptr) {
         return E_OUTOFMEMORY;
     }

@@ -20,7 +20,6 @@ using qx::kfe::StringBase;
 namespace {
 
 constexpr wchar_t kSelectionSeparator = L':';
-constexpr std::uint32_t kDDSectionPdos = 4;
 
 } // namespace
 

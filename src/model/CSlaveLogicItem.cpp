@@ -57,7 +57,7 @@ std::int32_t CSlaveLogicItem::InitializeFromProfile() {
         return CDeviceLogicItem::Initialize();
     }
     std::memset(&profileRecord_, 0, sizeof(profileRecord_));
-    const std::int32_t filled = profile->FillSlaveRecord(profileRecord_);
+    const std::int32_t filled = profile.Get()->FillSlaveRecord(profileRecord_);
     if (filled != LogicOk) {
         SetStatus(filled);
         return CDeviceLogicItem::Initialize();
@@ -206,12 +206,12 @@ std::int32_t CSlaveLogicItem::ReadModulePdoGroups(const UniqueProfileObject& pro
         return result;
     }
     std::uint32_t count = 0;
-    result = section->GetModulePdoGroups(0, nullptr, &count);
+    result = section.Get()->GetModulePdoGroups(0, nullptr, &count);
     std::vector<ModulePdoGroupRecord> groups;
     if (result == LogicOk && count != 0) {
         groups.resize(count);
         const std::uint32_t capacity = count;
-        result = section->GetModulePdoGroups(capacity, groups.data(), &count);
+        result = section.Get()->GetModulePdoGroups(capacity, groups.data(), &count);
         // Never more records than the room the list was given.
         groups.resize(result == LogicOk ? std::min(count, capacity) : 0);
     }

@@ -99,7 +99,8 @@ bool CSlaveLogicItem::SupportsMailboxProtocol(std::uint32_t kind) const {
     }
     std::uint8_t value = 0;
     std::uint32_t capacity = sizeof(value);
-    return profile->GetProperty(kDDPropertyMailboxProtocol, 1, &protocol, nullptr, &capacity, &value) == LogicOk &&
+    return profile.Get()->GetProperty(kDDPropertyMailboxProtocol, 1, &protocol, nullptr, &capacity, &value) ==
+               LogicOk &&
            value != 0;
 }
 
@@ -113,7 +114,8 @@ bool CSlaveLogicItem::IsSyncSupported(bool input) const {
     for (;; ++number) {
         std::uint32_t objectIndex = 0;
         std::uint32_t capacity = sizeof(objectIndex);
-        if (profile->GetProperty(kDDPropertyObjectIndex, 1, &number, nullptr, &capacity, &objectIndex) != LogicOk) {
+        if (profile.Get()->GetProperty(kDDPropertyObjectIndex, 1, &number, nullptr, &capacity,
+                                       &objectIndex) != LogicOk) {
             return false;
         }
         if (objectIndex == wanted) {
@@ -123,7 +125,8 @@ bool CSlaveLogicItem::IsSyncSupported(bool input) const {
     wchar_t objectType[kObjectTypeUnits] = {};
     std::uint32_t type = 0;
     std::uint32_t capacity = sizeof(objectType);
-    if (profile->GetProperty(kDDPropertyDataType, 1, &number, &type, &capacity, objectType) != LogicOk ||
+    if (profile.Get()->GetProperty(kDDPropertyDataType, 1, &number, &type, &capacity, objectType) !=
+            LogicOk ||
         type != kDDValueText) {
         return false;
     }
@@ -131,7 +134,8 @@ bool CSlaveLogicItem::IsSyncSupported(bool input) const {
     const std::uint32_t typeIndex = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(objectType));
     std::vector<std::uint32_t> defaults(kMostObjectDefaults);
     std::uint32_t count = kMostObjectDefaults;
-    if (profile->GetProperty(kDDPropertyObjectDefaults, 1, &typeIndex, nullptr, &count, defaults.data()) != LogicOk) {
+    if (profile.Get()->GetProperty(kDDPropertyObjectDefaults, 1, &typeIndex, nullptr, &count,
+                                   defaults.data()) != LogicOk) {
         return false;
     }
     return count >= kLeastSyncDefaults && count <= kMostObjectDefaults && defaults[1] == kSyncTypeSync0 &&
@@ -151,7 +155,7 @@ std::int32_t CSlaveLogicItem::GetModuleSlotIncrements(const StringBase<wchar_t>&
         return result;
     }
     ModuleSlotIncrements found{};
-    result = section->GetModuleSlotIncrements(slotRule.c_str(), &found);
+    result = section.Get()->GetModuleSlotIncrements(slotRule.c_str(), &found);
     if (result == LogicOk) {
         increments = found;
     }

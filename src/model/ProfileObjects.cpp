@@ -6,8 +6,8 @@ namespace qx::ecat::configurator::logic {
 namespace {
 
 // An answer of success without an object is no object.
-template <typename Object>
-std::int32_t Received(std::int32_t result, const UniqueProfileRef<Object>& object) noexcept {
+template <typename Ref>
+std::int32_t Received(std::int32_t result, const Ref& object) noexcept {
     if (result != LogicOk) {
         return result;
     }
@@ -21,7 +21,7 @@ std::int32_t ReadValue(const UniqueProfileObject& object, std::uint32_t id, Valu
     }
     Value read{};
     std::uint32_t capacity = sizeof(read);
-    const std::int32_t result = object->GetProperty(id, 0, nullptr, nullptr, &capacity, &read);
+    const std::int32_t result = object.Get()->GetProperty(id, 0, nullptr, nullptr, &capacity, &read);
     if (result == LogicOk) {
         value = read;
     }
@@ -61,7 +61,7 @@ std::int32_t ReadProfileText(const UniqueProfileObject& object, std::uint32_t id
     }
     buffer[0] = L'\0';
     std::uint32_t bytes = capacity * static_cast<std::uint32_t>(sizeof(wchar_t));
-    const std::int32_t result = object->GetProperty(id, 0, nullptr, nullptr, &bytes, buffer);
+    const std::int32_t result = object.Get()->GetProperty(id, 0, nullptr, nullptr, &bytes, buffer);
     if (result != LogicOk) {
         return result;
     }
@@ -72,21 +72,23 @@ std::int32_t ReadProfileText(const UniqueProfileObject& object, std::uint32_t id
     return LogicOk;
 }
 
-std::int32_t GetProfileSection(const UniqueProfileObject& profile, std::uint32_t kind, UniqueProfileSection& section) {
+std::int32_t GetProfileSection(const UniqueProfileObject& profile, std::uint32_t kind,
+                               UniqueProfileSection& section) {
     section.Reset();
     if (!profile) {
         return LogicInvalidArgument;
     }
-    return Received(profile->GetSection(kind, section.Receive()), section);
+    return Received(profile.Get()->GetSection(kind, section.Receive()), section);
 }
 
-std::int32_t GetSectionPdoCount(const UniqueProfileSection& section, std::uint32_t listKind, std::uint32_t& count) {
+std::int32_t GetSectionPdoCount(const UniqueProfileSection& section, std::uint32_t listKind,
+                                std::uint32_t& count) {
     count = 0;
     if (!section) {
         return LogicInvalidArgument;
     }
     std::uint32_t reported = 0;
-    const std::int32_t result = section->GetPdoCount(listKind, &reported);
+    const std::int32_t result = section.Get()->GetPdoCount(listKind, &reported);
     if (result == LogicOk) {
         count = reported;
     }
@@ -99,15 +101,16 @@ std::int32_t GetSectionPdo(const UniqueProfileSection& section, std::uint32_t in
     if (!section) {
         return LogicInvalidArgument;
     }
-    return Received(section->GetPdo(index, listKind, pdo.Receive()), pdo);
+    return Received(section.Get()->GetPdo(index, listKind, pdo.Receive()), pdo);
 }
 
-std::int32_t GetProfileChild(const UniqueProfileObject& object, std::uint32_t index, UniqueProfileObject& child) {
+std::int32_t GetProfileChild(const UniqueProfileObject& object, std::uint32_t index,
+                             UniqueProfileObject& child) {
     child.Reset();
     if (!object) {
         return LogicInvalidArgument;
     }
-    return Received(object->GetChild(index, child.Receive()), child);
+    return Received(object.Get()->GetChild(index, child.Receive()), child);
 }
 
 } // namespace qx::ecat::configurator::logic

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qx/kfe/StringBase.h"
+#include "qx/kfe/UniqueResource.h"
 
 #include <ddm/DeviceDescriptionManager.h>
 
@@ -13,49 +14,15 @@
 // handing one out counts as "not found" (0x80054402), so no caller ever works on null.
 namespace qx::ecat::configurator::logic {
 
-// Sole owner of one reference to a manager object; Release runs once for every object held.
+// Drops the reference that a manager object was handed out with.
 template <typename Object>
-class UniqueProfileRef {
-public:
-    UniqueProfileRef() noexcept = default;
-    UniqueProfileRef(UniqueProfileRef&& other) noexcept : object_(other.Detach()) {}
-    UniqueProfileRef& operator=(UniqueProfileRef&& other) noexcept {
-        Reset(other.Detach());
-        return *this;
-    }
-    UniqueProfileRef(const UniqueProfileRef&) = delete;
-    UniqueProfileRef& operator=(const UniqueProfileRef&) = delete;
-    ~UniqueProfileRef() { Reset(); }
+void ReleaseProfileRef(Object* object) noexcept {
+    object->Release();
+}
 
-    Object* Get() const noexcept { return object_; }
-    Object* operator->() const noexcept { return object_; }
-    explicit operator bool() const noexcept { return object_ != nullptr; }
-
-    // For an out-parameter: releases what is held first, so the callee's object is owned.
-    Object** Receive() noexcept {
-        Reset();
-        return &object_;
-    }
-
-    Object* Detach() noexcept {
-        Object* const object = object_;
-        object_ = nullptr;
-        return object;
-    }
-
-    void Reset(Object* object = nullptr) noexcept {
-        if (object_ != nullptr) {
-            object_->Release();
-        }
-        object_ = object;
-    }
-
-private:
-    Object* object_ = nullptr;
-};
-
-using UniqueProfileObject = UniqueProfileRef<DeviceProfile>;
-using UniqueProfileSection = UniqueProfileRef<ProfileSection>;
+// Sole owner of one reference to a manager object; Release runs once for every object held.
+using UniqueProfileObject = qx::kfe::UniqueResource<DeviceProfile*, &ReleaseProfileRef<DeviceProfile>>;
+using UniqueProfileSection = qx::kfe::UniqueResource<ProfileSection*, &ReleaseProfileRef<ProfileSection>>;
 
 // One property without indices. Each answers 0 with value set, or the manager's failure (also
 // for a null object) with value unchanged.
@@ -70,14 +37,17 @@ std::int32_t ReadProfileText(const UniqueProfileObject& object, std::uint32_t id
                              std::uint32_t capacity, qx::kfe::StringBase<wchar_t>& text);
 
 // A section (kDDSection...) of a slave or module profile.
-std::int32_t GetProfileSection(const UniqueProfileObject& profile, std::uint32_t kind, UniqueProfileSection& section);
+std::int32_t GetProfileSection(const UniqueProfileObject& profile, std::uint32_t kind,
+                               UniqueProfileSection& section);
 // The number of PDOs of a list (kDDPdoList...) of a PDO section: 0 with count set, or the failure
 // with count 0.
-std::int32_t GetSectionPdoCount(const UniqueProfileSection& section, std::uint32_t listKind, std::uint32_t& count);
+std::int32_t GetSectionPdoCount(const UniqueProfileSection& section, std::uint32_t listKind,
+                                std::uint32_t& count);
 // PDO index of a list of a PDO section.
 std::int32_t GetSectionPdo(const UniqueProfileSection& section, std::uint32_t index, std::uint32_t listKind,
                            UniqueProfileObject& pdo);
 // Entry number of a PDO.
-std::int32_t GetProfileChild(const UniqueProfileObject& object, std::uint32_t index, UniqueProfileObject& child);
+std::int32_t GetProfileChild(const UniqueProfileObject& object, std::uint32_t index,
+                             UniqueProfileObject& child);
 
 } // namespace qx::ecat::configurator::logic

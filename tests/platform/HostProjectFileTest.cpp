@@ -4,6 +4,7 @@
 #include "HostResults.h"
 #include "ProjectFile.h"
 #include "TemporaryFolder.h"
+#include "support/HeapCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,44 @@ TEST_F(HostProjectFileTest, RefusesValuesThatDoNotFitTheirType) {
         EXPECT_EQ(path + std::wstring(expected.begin(), expected.end()), error);
         EXPECT_EQ(0u, second_->Root()->Bag()->Count());
     }
+}
+
+TEST_F(HostProjectFileTest, ALoadThatRunsOutOfMemoryLeavesTheProjectAsItWasAndLeaksNothing) {
+    HostComPtr<HostProjectItem> target = first_->Root()->AddChild(kTargetType, L"Target");
+    target->Bag()->SetText(L"alias.name", L"RT1", 1);
+    HostComPtr<HostProjectItem> folder = target->AddChild(kFolderType, L"Folder");
+    folder->Bag()->SetUInt32(L"ECAT.Index", 3, 1);
+    folder->AddChild(kFolderType, L"Below");
+    first_->Root()->Bag()->SetText(L"Project.Note", L"note", 1);
+    Save(*first_, L"source.xml");
+    const std::wstring path = folder_.Path() + L"\\source.xml";
+
+    std::uint32_t refused = 0;
+    for (std::uint32_t first = 1;; ++first) {
+        const std::size_t before = qx::test::LiveHeapBlocks();
+        HRESULT result = S_OK;
+        {
+            HostComPtr<HostProject> project = HostProject::Create();
+            project->Root()->Bag()->SetBool(L"Project.Open", TRUE, 0);
+            std::wstring error;
+            {
+                qx::test::HeapRefusal refusal(first);
+                result = LoadProjectFile(*project, path, error);
+            }
+            if (result != S_OK) {
+                EXPECT_EQ(E_OUTOFMEMORY, result) << "heap allocation " << first;
+                EXPECT_TRUE(project->Root()->Children().empty()) << "heap allocation " << first;
+                EXPECT_EQ(1u, project->Root()->Bag()->Count()) << "heap allocation " << first;
+            }
+            project->Close();
+        }
+        EXPECT_EQ(before, qx::test::LiveHeapBlocks()) << "heap allocation " << first;
+        if (result == S_OK) {
+            break;
+        }
+        ++refused;
+    }
+    EXPECT_GT(refused, 10u);
 }
 
 TEST_F(HostProjectFileTest, LoadNeedsAReadableFileAndAnEmptyProject) {

@@ -11,7 +11,7 @@
 //   } HOST_CATCH_RETURN()
 //
 // A method that cannot throw is plain noexcept, without try. Nothing else in the kit catches
-// broadly.
+// broadly but the expat callbacks, which record what was thrown and stop the parser.
 
 // Only valid inside a catch handler: std::bad_alloc gives E_OUTOFMEMORY, anything else E_FAIL.
 HRESULT HostResultFromCaughtException() noexcept;

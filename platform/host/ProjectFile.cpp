@@ -9,6 +9,7 @@
 #include "ProjectFileWriter.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -25,12 +26,31 @@ void AddItems(HostProjectItem& parent, const std::vector<ProjectFileItem>& items
     }
 }
 
-// Takes away what a failed load added below the top item.
-void RemoveChildren(HostProjectItem& root) noexcept {
-    while (!root.Children().empty()) {
-        root.RemoveChild(root.Children().back().Get(), 0);
+// Puts the top item back as it was before the load, unless the load completes: the items
+// added below it are removed again and its properties restored.
+class LoadRollback {
+public:
+    LoadRollback(HostProjectItem& root, HostPropertyBag::Map previous) noexcept
+        : root_(root), previous_(std::move(previous)) {}
+    LoadRollback(const LoadRollback&) = delete;
+    LoadRollback& operator=(const LoadRollback&) = delete;
+    ~LoadRollback() {
+        if (completed_) {
+            return;
+        }
+        while (!root_.Children().empty()) {
+            root_.RemoveChild(root_.Children().back().Get(), 0);
+        }
+        root_.Bag()->Assign(std::move(previous_));
     }
-}
+
+    void Complete() noexcept { completed_ = true; }
+
+private:
+    HostProjectItem& root_;
+    HostPropertyBag::Map previous_;
+    bool completed_ = false;
+};
 
 }  // namespace
 
@@ -53,19 +73,14 @@ HRESULT LoadProjectFile(HostProject& project, const std::wstring& path, std::wst
         return kHostInvalidProjectFile;
     }
 
-    HostPropertyBag::Map previous = root->Bag()->Properties();
-    HostPropertyBag::Map merged = previous;
+    HostPropertyBag::Map merged = root->Bag()->Properties();
+    LoadRollback rollback(*root, merged);
     for (auto& [key, property] : parse.tree.properties) {
         merged.insert_or_assign(key, std::move(property));
     }
     root->Bag()->Assign(std::move(merged));
-    try {
-        AddItems(*root, parse.tree.items);
-    } catch (...) {
-        RemoveChildren(*root);
-        root->Bag()->Assign(std::move(previous));
-        throw;
-    }
+    AddItems(*root, parse.tree.items);
+    rollback.Complete();
     return S_OK;
 } HOST_CATCH_RETURN()
 

@@ -1,14 +1,13 @@
 #include "HostEnumProjectItem.h"
 
+#include "HostGuard.h"
 #include "HostProjectItem.h"
 
-#include <new>
-
-CqxComPtr<HostEnumProjectItem> HostEnumProjectItem::Create(std::vector<CqxComPtr<HostProjectItem>> items) {
+HostComPtr<HostEnumProjectItem> HostEnumProjectItem::Create(std::vector<HostComPtr<HostProjectItem>> items) {
     return HostObject<HostEnumProjectItem>::Create(std::move(items));
 }
 
-HostEnumProjectItem::HostEnumProjectItem(std::vector<CqxComPtr<HostProjectItem>> items) noexcept
+HostEnumProjectItem::HostEnumProjectItem(std::vector<HostComPtr<HostProjectItem>> items) noexcept
     : items_(std::move(items)) {}
 
 IUnknown* HostEnumProjectItem::HostQueryInterface(REFIID iid) noexcept {
@@ -57,10 +56,8 @@ HRESULT STDMETHODCALLTYPE HostEnumProjectItem::Clone(IovEnumProjectItem** clone)
         return E_POINTER;
     }
     *clone = nullptr;
-    CqxComPtr<HostEnumProjectItem> copy = Create(items_);
+    HostComPtr<HostEnumProjectItem> copy = Create(items_);
     copy->position_ = position_;
     *clone = copy.Detach();
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()

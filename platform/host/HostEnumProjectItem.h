@@ -12,7 +12,7 @@ class HostProjectItem;
 class HostEnumProjectItem : public IovEnumProjectItem, public HostObjectBase {
 public:
     // Throws std::bad_alloc.
-    static CqxComPtr<HostEnumProjectItem> Create(std::vector<CqxComPtr<HostProjectItem>> items);
+    static HostComPtr<HostEnumProjectItem> Create(std::vector<HostComPtr<HostProjectItem>> items);
 
     HRESULT STDMETHODCALLTYPE Next(ULONG count, IovProjectItem** items, ULONG* fetched) noexcept override;
     HRESULT STDMETHODCALLTYPE Skip(ULONG count) noexcept override;
@@ -21,10 +21,10 @@ public:
     HRESULT STDMETHODCALLTYPE Clone(IovEnumProjectItem** clone) noexcept override;
 
 protected:
-    explicit HostEnumProjectItem(std::vector<CqxComPtr<HostProjectItem>> items) noexcept;
+    explicit HostEnumProjectItem(std::vector<HostComPtr<HostProjectItem>> items) noexcept;
     IUnknown* HostQueryInterface(REFIID iid) noexcept;
 
 private:
-    std::vector<CqxComPtr<HostProjectItem>> items_;
+    std::vector<HostComPtr<HostProjectItem>> items_;
     size_t position_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/CqxComPtr.h"
+#include "HostComPtr.h"
 
 #include <windows.h>
 #include <unknwn.h>
@@ -28,8 +28,8 @@ class HostObject final : public T {
 public:
     // The new object with the caller's one reference. Throws what T's constructor throws.
     template <class... Args>
-    static CqxComPtr<T> Create(Args&&... args) {
-        CqxComPtr<T> created;
+    static HostComPtr<T> Create(Args&&... args) {
+        HostComPtr<T> created;
         created.Attach(new HostObject(std::forward<Args>(args)...));
         return created;
     }

@@ -1,11 +1,12 @@
 #include "HostProject.h"
 
+#include "HostGuard.h"
+#include "HostItemRecord.h"
 #include "HostProviderCallback.h"
 #include "HostProviderHost.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostTargetItem.h"
-#include "framework/QXIM.h"
 
 #include <algorithm>
 #include <new>
@@ -33,7 +34,7 @@ HostProjectItem* FindInTree(HostProjectItem* item, const GUID& id) noexcept {
     if (IsEqualGUID(item->Id(), id)) {
         return item;
     }
-    for (const CqxComPtr<HostProjectItem>& child : item->Children()) {
+    for (const HostComPtr<HostProjectItem>& child : item->Children()) {
         if (HostProjectItem* found = FindInTree(child.Get(), id)) {
             return found;
         }
@@ -43,7 +44,7 @@ HostProjectItem* FindInTree(HostProjectItem* item, const GUID& id) noexcept {
 
 }  // namespace
 
-CqxComPtr<HostProject> HostProject::Create() {
+HostComPtr<HostProject> HostProject::Create() {
     return HostObject<HostProject>::Create();
 }
 
@@ -109,19 +110,19 @@ void HostProject::GiveItemObject(HostProjectItem& item) {
     if (!provider_) {
         return;
     }
-    QXIM record;
-    if (FAILED(item.FillRecord(&record))) {
+    HostItemRecord record;
+    if (FAILED(item.FillRecord(record.Get()))) {
         throw std::bad_alloc();
     }
-    CqxComPtr<IUnknown> itemObject;
+    HostComPtr<IUnknown> itemObject;
     const HRESULT result =
-        provider_->RequestItemUI(&record, static_cast<IovProjectItem*>(&item), itemObject.Receive());
+        provider_->RequestItemUI(record.Get(), static_cast<IovProjectItem*>(&item), itemObject.Receive());
     if (result == S_OK && itemObject) {
         item.SetItemObject(itemObject.Get());
     }
 }
 
-void HostProject::KeepUntilIdle(CqxComPtr<IUnknown> itemObject) noexcept {
+void HostProject::KeepUntilIdle(HostComPtr<IUnknown> itemObject) noexcept {
     try {
         detachedObjects_.push_back(std::move(itemObject));
     } catch (const std::bad_alloc&) {
@@ -132,7 +133,7 @@ void HostProject::KeepUntilIdle(CqxComPtr<IUnknown> itemObject) noexcept {
 void HostProject::ReleaseDetachedObjects() noexcept {
     // Taken out first: releasing an object may remove further items.
     while (!detachedObjects_.empty()) {
-        std::vector<CqxComPtr<IUnknown>> released;
+        std::vector<HostComPtr<IUnknown>> released;
         released.swap(detachedObjects_);
     }
 }
@@ -172,7 +173,7 @@ HRESULT STDMETHODCALLTYPE HostProject::FindItemObject(const QXIM* record, IUnkno
     if (record == nullptr) {
         return E_POINTER;
     }
-    HostProjectItem* item = FindItemById(record->id);
+    HostProjectItem* item = FindItemById(HostRecordOf(record)->id);
     if (item == nullptr) {
         return kHostNotFound;
     }
@@ -188,11 +189,9 @@ HRESULT STDMETHODCALLTYPE HostProject::AddCreatedItem(QXIM* record) noexcept try
     if (record == nullptr) {
         return E_POINTER;
     }
-    createdItemIds_.push_back(record->id);
+    createdItemIds_.push_back(HostRecordOf(record)->id);
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid, void** out) noexcept {
     if (out == nullptr) {

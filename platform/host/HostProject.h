@@ -29,7 +29,7 @@ public:
     HOST_OBJECT_UNKNOWN()
 
     // A project whose top item has the type kHostProjectRootType. Throws std::bad_alloc.
-    static CqxComPtr<HostProject> Create();
+    static HostComPtr<HostProject> Create();
 
     HostProjectItem* Root() const noexcept { return root_.Get(); }
     HostServicesObject* Services() const noexcept { return services_.Get(); }
@@ -54,7 +54,7 @@ public:
     // Keeps the item object of a removed item until ReleaseDetachedObjects: a caller of the item
     // object (a Delete key that removes its own item, for instance) may still be inside it or
     // hold its interfaces, which count on the item, not on the object.
-    void KeepUntilIdle(CqxComPtr<IUnknown> itemObject) noexcept;
+    void KeepUntilIdle(HostComPtr<IUnknown> itemObject) noexcept;
     // The host's idle step: releases the item objects of removed items.
     void ReleaseDetachedObjects() noexcept;
     // Detaches every item, releases the item objects and the provider (after Shutdown). A second
@@ -129,14 +129,14 @@ protected:
     IUnknown* HostQueryInterface(REFIID iid) noexcept;
 
 private:
-    CqxComPtr<HostProjectItem> root_;
-    CqxComPtr<HostServicesObject> services_;
-    CqxComPtr<HostProviderHost> providerHost_;
-    CqxComPtr<HostProviderCallback> callback_;
-    CqxComPtr<IzrProvider> provider_;
+    HostComPtr<HostProjectItem> root_;
+    HostComPtr<HostServicesObject> services_;
+    HostComPtr<HostProviderHost> providerHost_;
+    HostComPtr<HostProviderCallback> callback_;
+    HostComPtr<IzrProvider> provider_;
     std::vector<GUID> targetTypes_;
     std::vector<GUID> createdItemIds_;
-    std::vector<CqxComPtr<IUnknown>> detachedObjects_;
+    std::vector<HostComPtr<IUnknown>> detachedObjects_;
 };
 
 // The item type of a project's top item.

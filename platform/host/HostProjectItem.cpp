@@ -1,9 +1,10 @@
 #include "HostProjectItem.h"
 
 #include "HostEnumProjectItem.h"
+#include "HostGuard.h"
+#include "HostItemRecord.h"
 #include "HostProject.h"
 #include "HostResults.h"
-#include "framework/QXIM.h"
 #include "host/ItemUI.h"
 
 #include <objbase.h>
@@ -27,7 +28,7 @@ HRESULT NotOffered() noexcept {
 
 }  // namespace
 
-CqxComPtr<HostProjectItem> HostProjectItem::Create(HostProject* project, HostProjectItem* parent, const GUID& type,
+HostComPtr<HostProjectItem> HostProjectItem::Create(HostProject* project, HostProjectItem* parent, const GUID& type,
                                                    const std::wstring& name) {
     return HostObject<HostProjectItem>::Create(project, parent, NewItemId(), type, name);
 }
@@ -56,8 +57,14 @@ HRESULT HostProjectItem::QueryFallback(REFIID iid, void** out) noexcept {
     return itemObject_->QueryInterface(iid, out);
 }
 
-CqxComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& type, const std::wstring& name) {
-    CqxComPtr<HostProjectItem> child = Create(project_, this, type, name);
+HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& type, const std::wstring& name) {
+    return AddChild(NewItemId(), type, name, HostPropertyBag::Map());
+}
+
+HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& id, const GUID& type, const std::wstring& name,
+                                                      const HostPropertyBag::Map& properties) {
+    HostComPtr<HostProjectItem> child = HostObject<HostProjectItem>::Create(project_, this, id, type, name);
+    child->bag_->Assign(properties);
     children_.push_back(child);
     if (project_ != nullptr) {
         project_->GiveItemObject(*child.Get());
@@ -80,34 +87,23 @@ HRESULT HostProjectItem::FillRecord(QXIM* record) const noexcept {
     if (record == nullptr) {
         return E_POINTER;
     }
-    SysFreeString(record->name);
-    record->name = nullptr;
-    if (!name_.empty()) {
-        record->name = SysAllocStringLen(name_.data(), static_cast<UINT>(name_.size()));
-        if (record->name == nullptr) {
-            return E_OUTOFMEMORY;
-        }
-    }
-    record->id = id_;
-    record->number = number_;
-    record->type = type_;
-    return S_OK;
+    return HostWriteIdentity(*HostRecordOf(record), name_, id_, number_, type_);
 }
 
 void HostProjectItem::Detach() noexcept {
-    for (const CqxComPtr<HostProjectItem>& child : children_) {
+    for (const HostComPtr<HostProjectItem>& child : children_) {
         child->Detach();
     }
     children_.clear();
     if (itemObject_) {
-        CqxComPtr<IzrItemUI5> itemUI;
+        HostComPtr<IzrItemUI5> itemUI;
         if (SUCCEEDED(itemUI.QueryFrom(itemObject_.Get()))) {
             itemUI->Unbind();
         }
         itemUI.Reset();
         // Queries on this item no longer reach the object; the project releases it when idle
         // (and with it the object's own references to this item).
-        CqxComPtr<IUnknown> itemObject(std::move(itemObject_));
+        HostComPtr<IUnknown> itemObject(std::move(itemObject_));
         if (project_ != nullptr) {
             project_->KeepUntilIdle(std::move(itemObject));
         }
@@ -157,9 +153,7 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetName(LPCWSTR name) noexcept try {
     }
     name_ = name;
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostProjectItem::GetFilePath(BSTR* path) noexcept {
     if (path == nullptr) {
@@ -191,9 +185,7 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::EnumChildren(IovEnumProjectItem** chi
     *children = nullptr;
     *children = HostEnumProjectItem::Create(children_).Detach();
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostProjectItem::CreateChild(REFGUID type, LPCWSTR name, ULONG reserved,
                                                       IovProjectItem** child) noexcept try {
@@ -212,9 +204,7 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::CreateChild(REFGUID type, LPCWSTR nam
     }
     *child = AddChild(type, name).Detach();
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostProjectItem::RemoveChild(IovProjectItem* child, ULONG reserved) noexcept {
     if (child == nullptr) {
@@ -230,7 +220,7 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::RemoveChild(IovProjectItem* child, UL
         return E_INVALIDARG;
     }
     // Kept alive until its subtree is detached: the item objects below may still call it.
-    const CqxComPtr<HostProjectItem> removed = *found;
+    const HostComPtr<HostProjectItem> removed = *found;
     children_.erase(found);
     removed->Detach();
     return S_OK;

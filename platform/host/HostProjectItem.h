@@ -27,7 +27,7 @@ public:
     HOST_OBJECT_UNKNOWN()
 
     // A new item with a new item id. Throws std::bad_alloc.
-    static CqxComPtr<HostProjectItem> Create(HostProject* project, HostProjectItem* parent, const GUID& type,
+    static HostComPtr<HostProjectItem> Create(HostProject* project, HostProjectItem* parent, const GUID& type,
                                              const std::wstring& name);
 
     const GUID& Id() const noexcept { return id_; }
@@ -39,20 +39,24 @@ public:
     void SetFilePath(const std::wstring& path) { filePath_ = path; }
     HostProjectItem* Parent() const noexcept { return parent_; }
     HostProject* Project() const noexcept { return project_; }
-    const std::vector<CqxComPtr<HostProjectItem>>& Children() const noexcept { return children_; }
+    const std::vector<HostComPtr<HostProjectItem>>& Children() const noexcept { return children_; }
     HostPropertyBag* Bag() const noexcept { return bag_.Get(); }
     // Whether the item carries the warning mark (IovProjectItemWarning).
     bool HasWarning() const noexcept { return warning_; }
 
     // Adds a child and gives it its item object as CreateChild does. Throws std::bad_alloc.
-    CqxComPtr<HostProjectItem> AddChild(const GUID& type, const std::wstring& name);
+    HostComPtr<HostProjectItem> AddChild(const GUID& type, const std::wstring& name);
+    // As AddChild, with the item id and the properties of a project file: they are the child's
+    // before it gets its item object. Throws std::bad_alloc.
+    HostComPtr<HostProjectItem> AddChild(const GUID& id, const GUID& type, const std::wstring& name,
+                                         const HostPropertyBag::Map& properties);
     // The item object, aggregated into this item (its outer unknown must be this item); held
     // with a reference until the item is detached. Replaces no item object: E_UNEXPECTED when
     // the item already has one.
     HRESULT SetItemObject(IUnknown* itemObject) noexcept;
     IUnknown* ItemObject() const noexcept { return itemObject_.Get(); }
-    // The item's identity written into a record: name, id, number and type. E_OUTOFMEMORY when
-    // the name cannot be copied. The record's old name is freed.
+    // The item's identity written into a record: name, id, number and type (HostWriteIdentity:
+    // the record's old name is freed; E_OUTOFMEMORY when the name cannot be copied).
     HRESULT FillRecord(QXIM* record) const noexcept;
     // Unbinds the item objects of the subtree, deepest first, hands them to the project to be
     // released, and cuts the links.
@@ -123,8 +127,8 @@ private:
     std::wstring name_;
     LONG number_ = 0;
     std::wstring filePath_;
-    std::vector<CqxComPtr<HostProjectItem>> children_;
-    CqxComPtr<HostPropertyBag> bag_;
-    CqxComPtr<IUnknown> itemObject_;
+    std::vector<HostComPtr<HostProjectItem>> children_;
+    HostComPtr<HostPropertyBag> bag_;
+    HostComPtr<IUnknown> itemObject_;
     bool warning_ = false;
 };

@@ -1,8 +1,9 @@
 #include "HostPropertyBag.h"
 
+#include "HostGuard.h"
 #include "HostResults.h"
 
-#include <new>
+#include <utility>
 
 IUnknown* HostPropertyBag::HostQueryInterface(REFIID iid) noexcept {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IovProjectPropertyBag))) {
@@ -11,9 +12,13 @@ IUnknown* HostPropertyBag::HostQueryInterface(REFIID iid) noexcept {
     return nullptr;
 }
 
-const HostProperty* HostPropertyBag::Find(const std::wstring& key) const noexcept {
+const HostProperty* HostPropertyBag::Find(std::wstring_view key) const noexcept {
     const auto found = properties_.find(key);
     return found == properties_.end() ? nullptr : &found->second;
+}
+
+void HostPropertyBag::Put(const std::wstring& key, HostProperty property) {
+    properties_.insert_or_assign(key, std::move(property));
 }
 
 HRESULT HostPropertyBag::Set(LPCWSTR key, HostProperty::Type type, LONGLONG number, LPCWSTR text,
@@ -28,14 +33,13 @@ HRESULT HostPropertyBag::Set(LPCWSTR key, HostProperty::Type type, LONGLONG numb
         property.text = text;
     }
     property.persist = persist != 0;
-    properties_.insert_or_assign(std::wstring(key), std::move(property));
+    Put(key, std::move(property));
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
-HRESULT HostPropertyBag::Read(LPCWSTR key, HostProperty::Type type, const HostProperty** property) const noexcept try {
-    if (key == nullptr) {
+template <class Value>
+HRESULT HostPropertyBag::Get(LPCWSTR key, HostProperty::Type type, Value* value) const noexcept {
+    if (key == nullptr || value == nullptr) {
         return E_POINTER;
     }
     const HostProperty* found = Find(key);
@@ -45,28 +49,27 @@ HRESULT HostPropertyBag::Read(LPCWSTR key, HostProperty::Type type, const HostPr
     if (found->type != type) {
         return kHostTypeMismatch;
     }
-    *property = found;
+    *value = static_cast<Value>(found->number);
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
 }
 
-HRESULT STDMETHODCALLTYPE HostPropertyBag::HasProperty(LPCWSTR key) noexcept try {
+HRESULT STDMETHODCALLTYPE HostPropertyBag::HasProperty(LPCWSTR key) noexcept {
     if (key == nullptr) {
         return E_POINTER;
     }
     return Find(key) != nullptr ? S_OK : S_FALSE;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
 }
 
-HRESULT STDMETHODCALLTYPE HostPropertyBag::RemoveProperty(LPCWSTR key) noexcept try {
+HRESULT STDMETHODCALLTYPE HostPropertyBag::RemoveProperty(LPCWSTR key) noexcept {
     if (key == nullptr) {
         return E_POINTER;
     }
-    return properties_.erase(key) != 0 ? S_OK : S_FALSE;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+    const auto found = properties_.find(std::wstring_view(key));
+    if (found == properties_.end()) {
+        return S_FALSE;
+    }
+    properties_.erase(found);
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE HostPropertyBag::SetBool(LPCWSTR key, BOOL value, ULONG persist) noexcept {
@@ -93,39 +96,15 @@ HRESULT STDMETHODCALLTYPE HostPropertyBag::SetInt64(LPCWSTR key, LONGLONG value,
 }
 
 HRESULT STDMETHODCALLTYPE HostPropertyBag::GetBool(LPCWSTR key, BOOL* value) noexcept {
-    if (value == nullptr) {
-        return E_POINTER;
-    }
-    const HostProperty* property = nullptr;
-    const HRESULT result = Read(key, HostProperty::Type::Bool, &property);
-    if (SUCCEEDED(result)) {
-        *value = property->number != 0 ? TRUE : FALSE;
-    }
-    return result;
+    return Get(key, HostProperty::Type::Bool, value);
 }
 
 HRESULT STDMETHODCALLTYPE HostPropertyBag::GetInt32(LPCWSTR key, LONG* value) noexcept {
-    if (value == nullptr) {
-        return E_POINTER;
-    }
-    const HostProperty* property = nullptr;
-    const HRESULT result = Read(key, HostProperty::Type::Int32, &property);
-    if (SUCCEEDED(result)) {
-        *value = static_cast<LONG>(property->number);
-    }
-    return result;
+    return Get(key, HostProperty::Type::Int32, value);
 }
 
 HRESULT STDMETHODCALLTYPE HostPropertyBag::GetUInt32(LPCWSTR key, ULONG* value) noexcept {
-    if (value == nullptr) {
-        return E_POINTER;
-    }
-    const HostProperty* property = nullptr;
-    const HRESULT result = Read(key, HostProperty::Type::UInt32, &property);
-    if (SUCCEEDED(result)) {
-        *value = static_cast<ULONG>(property->number);
-    }
-    return result;
+    return Get(key, HostProperty::Type::UInt32, value);
 }
 
 HRESULT STDMETHODCALLTYPE HostPropertyBag::GetValue(LPCWSTR key, BSTR* value) noexcept try {
@@ -143,9 +122,7 @@ HRESULT STDMETHODCALLTYPE HostPropertyBag::GetValue(LPCWSTR key, BSTR* value) no
     const std::wstring text = property->ToText();
     *value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *value != nullptr ? S_OK : E_OUTOFMEMORY;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 // Slots whose meaning the host keeps to itself: the stand-in offers nothing there.
 HRESULT STDMETHODCALLTYPE HostPropertyBag::Method3() noexcept { return E_NOTIMPL; }

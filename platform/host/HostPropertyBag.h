@@ -4,8 +4,11 @@
 #include "HostProperty.h"
 #include "host/Project.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 // The property bag of one host project item: typed values under case-sensitive keys, each
 // with its persist flag. A setter replaces the key's value and type; a getter reads only a
@@ -13,13 +16,20 @@
 // failure; a missing key is kHostNotFound. GetValue reads any type as text.
 class HostPropertyBag : public IovProjectPropertyBag, public HostObjectBase {
 public:
-    static CqxComPtr<HostPropertyBag> Create() { return HostObject<HostPropertyBag>::Create(); }
+    // Ordered by key, so that whatever lists the properties lists them in one order.
+    using Map = std::map<std::wstring, HostProperty, std::less<>>;
+
+    static HostComPtr<HostPropertyBag> Create() { return HostObject<HostPropertyBag>::Create(); }
 
     // Null when the key is not there.
-    const HostProperty* Find(const std::wstring& key) const noexcept;
+    const HostProperty* Find(std::wstring_view key) const noexcept;
     size_t Count() const noexcept { return properties_.size(); }
     // Every key with its value; the project saves those whose persist flag is set.
-    const std::map<std::wstring, HostProperty>& Properties() const noexcept { return properties_; }
+    const Map& Properties() const noexcept { return properties_; }
+    // Replaces the key's value, type and flag. Throws std::bad_alloc.
+    void Put(const std::wstring& key, HostProperty property);
+    // Replaces every property; the copy into the argument is the only step that can fail.
+    void Assign(Map properties) noexcept { properties_ = std::move(properties); }
 
     HRESULT STDMETHODCALLTYPE Method3() noexcept override;
     HRESULT STDMETHODCALLTYPE HasProperty(LPCWSTR key) noexcept override;
@@ -54,8 +64,10 @@ protected:
 
 private:
     HRESULT Set(LPCWSTR key, HostProperty::Type type, LONGLONG number, LPCWSTR text, ULONG persist) noexcept;
-    // The property of the key and type, or the failure that reading it answers.
-    HRESULT Read(LPCWSTR key, HostProperty::Type type, const HostProperty** property) const noexcept;
+    // The typed getters: E_POINTER for a null key or value, kHostNotFound, kHostTypeMismatch;
+    // the value is written on success only.
+    template <class Value>
+    HRESULT Get(LPCWSTR key, HostProperty::Type type, Value* value) const noexcept;
 
-    std::map<std::wstring, HostProperty> properties_;
+    Map properties_;
 };

@@ -1,10 +1,9 @@
 #include "HostProviderCallback.h"
 
+#include "HostGuard.h"
 #include "HostProject.h"
 #include "HostResults.h"
-#include "framework/QXIM.h"
-
-#include <new>
+#include "host/HostQXIM.h"
 
 IUnknown* HostProviderCallback::HostQueryInterface(REFIID iid) noexcept {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IzrProviderCallback))) {
@@ -17,12 +16,11 @@ HRESULT STDMETHODCALLTYPE HostProviderCallback::RequestDelete(const QXIM* item) 
     if (item == nullptr) {
         return E_POINTER;
     }
-    deleteRequests_.push_back(item->id);
-    HostProjectItem* found = project_ != nullptr ? project_->FindItemById(item->id) : nullptr;
+    const GUID& id = HostRecordOf(item)->id;
+    deleteRequests_.push_back(id);
+    HostProjectItem* found = project_ != nullptr ? project_->FindItemById(id) : nullptr;
     if (found == nullptr) {
         return kHostNotFound;
     }
     return found->DeleteItem();
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()

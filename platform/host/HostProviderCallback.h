@@ -10,7 +10,7 @@ class HostProject;
 // The host's callback of a provider: a request to delete an item removes it from the project.
 class HostProviderCallback : public IzrProviderCallback, public HostObjectBase {
 public:
-    static CqxComPtr<HostProviderCallback> Create(HostProject* project) {
+    static HostComPtr<HostProviderCallback> Create(HostProject* project) {
         return HostObject<HostProviderCallback>::Create(project);
     }
 

@@ -1,8 +1,7 @@
 #include "HostProviderHost.h"
 
-#include "framework/QXIM.h"
-
-#include <new>
+#include "HostGuard.h"
+#include "host/HostQXIM.h"
 
 IUnknown* HostProviderHost::HostQueryInterface(REFIID iid) noexcept {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IzrProviderHost))) {
@@ -18,17 +17,14 @@ HRESULT STDMETHODCALLTYPE HostProviderHost::ProviderHostMethod4(GUID itemId, Czr
                                                                 ULONG state) noexcept try {
     commandStateChanges_.push_back({itemId, command, state});
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostProviderHost::NotificationMethod33(const QXIM* item, ULONG flags, DWORD_PTR,
                                                                  DWORD_PTR, DWORD_PTR) noexcept try {
     if (item == nullptr) {
         return E_POINTER;
     }
-    itemChanges_.push_back({item->id, item->type, flags});
+    const HostQXIM& record = *HostRecordOf(item);
+    itemChanges_.push_back({record.id, record.type, flags});
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()

@@ -25,7 +25,7 @@ public:
     };
 
     // Throws std::bad_alloc.
-    static CqxComPtr<HostProviderHost> Create() { return HostObject<HostProviderHost>::Create(); }
+    static HostComPtr<HostProviderHost> Create() { return HostObject<HostProviderHost>::Create(); }
 
     const std::vector<ItemChange>& ItemChanges() const noexcept { return itemChanges_; }
     const std::vector<CommandStateChange>& CommandStateChanges() const noexcept { return commandStateChanges_; }

@@ -10,3 +10,5 @@ inline constexpr HRESULT kHostNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 inline constexpr HRESULT kHostTypeMismatch = DISP_E_TYPEMISMATCH;
 // The item was removed from its project, or the project was closed.
 inline constexpr HRESULT kHostItemDetached = E_UNEXPECTED;
+// A project file that the host cannot read as a project.
+inline constexpr HRESULT kHostInvalidProjectFile = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);

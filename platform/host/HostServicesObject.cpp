@@ -1,11 +1,12 @@
 #include "HostServicesObject.h"
 
+#include "HostGuard.h"
 #include "HostProject.h"
 #include "HostResults.h"
 
 #include <new>
 
-CqxComPtr<HostServicesObject> HostServicesObject::Create(HostProject* project) {
+HostComPtr<HostServicesObject> HostServicesObject::Create(HostProject* project) {
     return HostObject<HostServicesObject>::Create(project);
 }
 
@@ -96,9 +97,7 @@ HRESULT STDMETHODCALLTYPE HostServicesObject::LoadIconFromFile(BSTR imageName, H
     }
     *icon = ImageIcon(std::wstring(imageName, SysStringLen(imageName)));
     return *icon != nullptr ? S_OK : kHostNotFound;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostServicesObject::ApplyIconOverlays(ULONG count, BSTR* names, HICON* icon) noexcept try {
     if (icon == nullptr || (names == nullptr && count != 0)) {
@@ -116,9 +115,7 @@ HRESULT STDMETHODCALLTYPE HostServicesObject::ApplyIconOverlays(ULONG count, BST
     appliedOverlays_ = std::move(applied);
     ++overlayCalls_;
     return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-}
+} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostServicesObject::ApplyNoIconOverlays(HICON* icon) noexcept {
     if (icon == nullptr) {

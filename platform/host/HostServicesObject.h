@@ -23,7 +23,7 @@ public:
     HOST_OBJECT_UNKNOWN()
 
     // Throws std::bad_alloc.
-    static CqxComPtr<HostServicesObject> Create(HostProject* project);
+    static HostComPtr<HostServicesObject> Create(HostProject* project);
 
     // Registers an image under the name with an icon of its own. Throws std::bad_alloc; a name
     // already there keeps its icon.

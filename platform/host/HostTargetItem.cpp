@@ -1,6 +1,6 @@
 #include "HostTargetItem.h"
 
-CqxComPtr<HostTargetItem> HostTargetItem::Create(HostPropertyBag* bag) {
+HostComPtr<HostTargetItem> HostTargetItem::Create(HostPropertyBag* bag) {
     return HostObject<HostTargetItem>::Create(bag);
 }
 

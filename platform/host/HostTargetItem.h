@@ -12,7 +12,7 @@ public:
     HOST_OBJECT_UNKNOWN()
 
     // Throws std::bad_alloc.
-    static CqxComPtr<HostTargetItem> Create(HostPropertyBag* bag);
+    static HostComPtr<HostTargetItem> Create(HostPropertyBag* bag);
 
     // Method3 and Method5 fill the same-named slots of both interfaces; none is offered.
     HRESULT STDMETHODCALLTYPE Method3() noexcept override;
@@ -44,5 +44,5 @@ protected:
     IUnknown* HostQueryInterface(REFIID iid) noexcept;
 
 private:
-    CqxComPtr<HostPropertyBag> bag_;
+    HostComPtr<HostPropertyBag> bag_;
 };

@@ -30,7 +30,7 @@ CqxComPtr<I> Query(HostProjectItem* item) {
 using CzrProjectItemUITest = ProjectTest;
 
 TEST_F(CzrProjectItemUITest, ABoundObjectAnswersFromItsHostItem) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     TestItem* object = ItemObjectOf(item.Get());
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(static_cast<IovProjectItem*>(item.Get()), object->GetHostProjectItem());
@@ -76,7 +76,7 @@ TEST_F(CzrProjectItemUITest, ABoundObjectAnswersFromItsHostItem) {
 }
 
 TEST_F(CzrProjectItemUITest, DeletingGoesToTheHostItem) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     TestItem* object = ItemObjectOf(item.Get());
     ASSERT_NE(nullptr, object);
     object->SetFlagsField(CzrItemUI::kFlagDeletable);
@@ -89,7 +89,7 @@ TEST_F(CzrProjectItemUITest, DeletingGoesToTheHostItem) {
 }
 
 TEST_F(CzrProjectItemUITest, FlagsAnswerDeleteAndCapabilityQuestions) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     TestItem* object = ItemObjectOf(item.Get());
     ASSERT_NE(nullptr, object);
     const struct {
@@ -141,7 +141,7 @@ TEST_F(CzrProjectItemUITest, AnUnboundObjectAnswersUnexpectedInsteadOfCallingThr
 }
 
 TEST_F(CzrProjectItemUITest, OverlaySetChangesOnlyWhenANameComesOrGoes) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     TestItem* object = ItemObjectOf(item.Get());
     ASSERT_NE(nullptr, object);
     const CzrOverlayEntry add[] = {{L"Lock.png", 0}};
@@ -157,7 +157,7 @@ TEST_F(CzrProjectItemUITest, OverlaySetChangesOnlyWhenANameComesOrGoes) {
 }
 
 TEST_F(CzrProjectItemUITest, EnumQXIMsGivesOneBlankRecordWithoutAnOuterItemUI) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     TestItem* object = ItemObjectOf(item.Get());
     ASSERT_NE(nullptr, object);
     // Aggregated into the host item, whose own item UI is none: the object has no outer item UI.
@@ -195,7 +195,7 @@ protected:
 };
 
 TEST_F(CzrProjectItemUIIconTest, AMissingFileShowsTheWarningOverlayUntilTheFileIsBack) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     TestItem* object = ItemObjectOf(item.Get());
     ASSERT_NE(nullptr, object);
     HICON icon = nullptr;

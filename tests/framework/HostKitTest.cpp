@@ -26,7 +26,7 @@ protected:
         EXPECT_EQ(0, HostLiveObjectCount());
     }
 
-    CqxComPtr<HostProject> project_ = HostProject::Create();
+    HostComPtr<HostProject> project_ = HostProject::Create();
 };
 
 std::wstring TextOf(const CqxBSTR& text) {
@@ -170,8 +170,8 @@ TEST_F(HostKitTest, ChildEnumeratorHandsOutASnapshot) {
 }
 
 TEST_F(HostKitTest, RemovedItemsAreDetachedFromTheirProject) {
-    CqxComPtr<HostProjectItem> folder = project_->Root()->AddChild(kFolderType, L"Folder");
-    CqxComPtr<HostProjectItem> below = folder->AddChild(kFolderType, L"Below");
+    HostComPtr<HostProjectItem> folder = project_->Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> below = folder->AddChild(kFolderType, L"Below");
     CqxComPtr<IovProjectItemDeleter> deleter;
     ASSERT_EQ(S_OK, deleter.QueryFrom(static_cast<IovProjectItem*>(folder.Get())));
     EXPECT_EQ(S_OK, deleter->DeleteItem());
@@ -189,7 +189,7 @@ TEST_F(HostKitTest, RemovedItemsAreDetachedFromTheirProject) {
 }
 
 TEST_F(HostKitTest, TargetItemsAnswerTheirPropertiesFromTheirBag) {
-    CqxComPtr<HostProjectItem> target = project_->Root()->AddChild(kTargetType, L"Target");
+    HostComPtr<HostProjectItem> target = project_->Root()->AddChild(kTargetType, L"Target");
     ASSERT_EQ(S_OK, target->Bag()->SetText(L"alias.name", L"RT1", 1));
     QXIM identity;
     ASSERT_EQ(S_OK, target->GetQXIM(&identity));
@@ -205,7 +205,7 @@ TEST_F(HostKitTest, TargetItemsAnswerTheirPropertiesFromTheirBag) {
     EXPECT_EQ(L"RT1", TextOf(alias));
 
     // An item that has no item object has none to find.
-    CqxComPtr<HostProjectItem> plain = project_->Root()->AddChild(kFolderType, L"Plain");
+    HostComPtr<HostProjectItem> plain = project_->Root()->AddChild(kFolderType, L"Plain");
     QXIM plainIdentity;
     ASSERT_EQ(S_OK, plain->GetQXIM(&plainIdentity));
     EXPECT_EQ(E_NOINTERFACE, project_->FindItemObject(&plainIdentity, object.Receive()));

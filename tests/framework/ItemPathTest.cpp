@@ -48,9 +48,9 @@ protected:
         return identity;
     }
 
-    static IovProjectItem* P(const CqxComPtr<HostProjectItem>& item) { return item.Get(); }
+    static IovProjectItem* P(const HostComPtr<HostProjectItem>& item) { return item.Get(); }
 
-    CqxComPtr<HostProjectItem> target_, folder_, master_, slave_, loose_;
+    HostComPtr<HostProjectItem> target_, folder_, master_, slave_, loose_;
 };
 
 std::wstring TextOf(BSTR text) {

@@ -131,7 +131,7 @@ protected:
     HostProjectItem* Root() const { return project_->Root(); }
     IovHostServices* Services() const { return project_->Services(); }
 
-    CqxComPtr<HostProject> project_;
+    HostComPtr<HostProject> project_;
     CqxComPtr<CQXComObject<TestProvider>> provider_;
 };
 

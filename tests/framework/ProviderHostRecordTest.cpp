@@ -15,7 +15,7 @@ using namespace projectkit;
 using ProviderHostRecordTest = ProjectTest;
 
 TEST_F(ProviderHostRecordTest, ChangedItemsReachTheHostThroughTheProvidersHostInterface) {
-    CqxComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
+    HostComPtr<HostProjectItem> item = Root()->AddChild(kFolderType, L"Folder");
     QXIM identity;
     ASSERT_EQ(S_OK, item->GetQXIM(&identity));
 

@@ -13,8 +13,8 @@
 
 #include <unknwn.h>
 
-// The host's 52-byte item identity record; its layout and operations are the module's QXIM
-// (framework/QXIM.h). The interfaces only pass it by pointer.
+// The host's 52-byte item identity record. The interfaces only pass it by pointer; the module
+// and the host each declare its layout for themselves (the host's: host/HostQXIM.h).
 struct QXIM;
 
 // Enumerator of item identity records. Next deep-copies records into the caller's initialised

@@ -1,18 +1,8 @@
 #pragma once
 
-#include <windows.h>
-#include <objbase.h>
+#include "qx/kfe/UniqueTaskArray.h"
 
-// A task-allocator array and its count, as the host hands them out: the array is freed when
-// the holder ends. The elements own nothing (GUIDs, numbers); for arrays of interface pointers
-// see InterfaceArrayHolder.
+// A task-allocator array of plain records (GUIDs, numbers) and its count, as the host hands
+// them out: only the block is freed. For arrays of interface pointers see InterfaceArrayHolder.
 template <class T>
-struct CoTaskMemArrayHolder {
-    ULONG count = 0;
-    T* array = nullptr;
-
-    CoTaskMemArrayHolder() = default;
-    CoTaskMemArrayHolder(const CoTaskMemArrayHolder&) = delete;
-    CoTaskMemArrayHolder& operator=(const CoTaskMemArrayHolder&) = delete;
-    ~CoTaskMemArrayHolder() { ::CoTaskMemFree(array); }
-};
+using CoTaskMemArrayHolder = qx::kfe::UniqueTaskArray<T>;

@@ -21,13 +21,6 @@ void* CoTaskMemReallocChecked(void* block, SIZE_T bytes) noexcept;
 // A null block is ignored.
 void CoTaskMemFreeHelper(void* block) noexcept;
 
-// An uninitialised task-allocator array of count elements of T; null when its size does not fit
-// in 32 bits or the allocator refuses.
-template <typename T>
-T* CoTaskMemAllocArray(size_t count) noexcept {
-    return count <= 0xFFFFFFFE / sizeof(T) ? static_cast<T*>(CoTaskMemAllocChecked(count * sizeof(T))) : nullptr;
-}
-
 // Converts the NUL-terminated text from codePage into buffer (capacity units, terminating NUL
 // included). Null when text or buffer is null or the conversion fails (for instance when the
 // buffer is too small); otherwise buffer.

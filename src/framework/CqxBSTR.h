@@ -2,6 +2,7 @@
 
 #include "qx/kfe/StringBase.h"
 #include "qx/kfe/UniqueResource.h"
+#include "qx/kfe/UniqueTaskArray.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -46,3 +47,6 @@ public:
 private:
     qx::kfe::UniqueResource<BSTR, &::SysFreeString> text_;
 };
+
+// A task-allocator array of system strings, each freed with the array.
+using UniqueBstrArray = qx::kfe::UniqueTaskArray<BSTR, &::SysFreeString>;

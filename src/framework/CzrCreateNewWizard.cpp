@@ -1,15 +1,14 @@
 #include "framework/CzrCreateNewWizard.h"
 
 #include "framework/BoundaryGuard.h"
-#include "framework/ComMemory.h"
 #include "framework/CqxBSTR.h"
 #include "framework/CzrItemCategory.h"
 #include "framework/CzrProvider.h"
 #include "framework/LoadProviderIcon.h"
 #include "framework/LoadResourceStringBSTR.h"
+#include "qx/kfe/UniqueTaskArray.h"
 
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -28,54 +27,33 @@ bool IsCategory(const GUID& category, CategoryRow row) noexcept {
     return IsEqualGUID(category, BuildItemCategoryTable()[row].category);
 }
 
-// The host's entry array while it is filled: freed with the names made so far unless released.
-class EntryArray {
-public:
-    explicit EntryArray(size_t count) noexcept
-        : entries_(CoTaskMemAllocArray<CzrCreateNewEntry>(count)) {}
-    ~EntryArray() {
-        for (size_t i = 0; i < filled_; ++i) {
-            ::SysFreeString(entries_[i].name);
-        }
-        CoTaskMemFreeHelper(entries_);
+void FreeEntryName(CzrCreateNewEntry& entry) noexcept {
+    ::SysFreeString(entry.name);
+}
+
+// The host's entry array: each entry's name is freed with the array.
+using UniqueEntryArray = qx::kfe::UniqueTaskArray<CzrCreateNewEntry, &FreeEntryName>;
+
+// The entry of the row, its name and icon loaded. Throws std::bad_alloc; nothing is then left
+// allocated.
+void FillEntry(CzrCreateNewEntry& entry, const CzrCreateNewRow& row, CzrProvider* owner) {
+    entry.entryId = row.entryId;
+    entry.parentId = row.parentId;
+    entry.firstValue = row.firstValue;
+    entry.secondValue = row.secondValue;
+    CqxBSTR name;
+    if (row.nameId != 0) {
+        LoadResourceStringBSTR(static_cast<LONG>(row.nameId), name.Receive(), owner);
+    } else {
+        name = row.nameText;
     }
-    EntryArray(const EntryArray&) = delete;
-    EntryArray& operator=(const EntryArray&) = delete;
-
-    bool IsAllocated() const noexcept { return entries_ != nullptr; }
-
-    // Throws std::bad_alloc; the entry is then not part of the array.
-    void Append(const CzrCreateNewRow& row, CzrProvider* owner) {
-        CzrCreateNewEntry entry{};
-        entry.entryId = row.entryId;
-        entry.parentId = row.parentId;
-        entry.firstValue = row.firstValue;
-        entry.secondValue = row.secondValue;
-        CqxBSTR name;
-        if (row.nameId != 0) {
-            LoadResourceStringBSTR(static_cast<LONG>(row.nameId), name.Receive(), owner);
-        } else {
-            name = row.nameText;
-        }
-        if (row.iconId != -1) {
-            LoadProviderIcon(owner, row.iconId, &entry.icon);
-        } else {
-            entry.icon = row.icon;
-        }
-        entry.name = name.Detach();
-        entries_[filled_] = entry;
-        ++filled_;
+    if (row.iconId != -1) {
+        LoadProviderIcon(owner, row.iconId, &entry.icon);
+    } else {
+        entry.icon = row.icon;
     }
-
-    CzrCreateNewEntry* Release() noexcept {
-        filled_ = 0;
-        return std::exchange(entries_, nullptr);
-    }
-
-private:
-    CzrCreateNewEntry* entries_;
-    size_t filled_ = 0;
-};
+    entry.name = name.Detach();
+}
 
 } // namespace
 
@@ -113,15 +91,14 @@ HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::GetEntries(GUID category, ULONG* c
     if (rows.empty()) {
         return S_OK;
     }
-    EntryArray array(rows.size());
-    if (!array.IsAllocated()) {
+    UniqueEntryArray array;
+    if (!array.TryAllocate(rows.size())) {
         return E_OUTOFMEMORY;
     }
-    for (const CzrCreateNewRow& row : rows) {
-        array.Append(row, owner_);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        FillEntry(array[i], rows[i], owner_);
     }
-    *entries = array.Release();
-    *count = static_cast<ULONG>(rows.size());
+    array.Detach(entries, count);
     return S_OK;
 }
 QX_CATCH_RETURN()

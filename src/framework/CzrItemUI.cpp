@@ -9,23 +9,8 @@
 
 #include <objbase.h>
 
-#include <cstdint>
 #include <cstring>
-
-namespace {
-
-// Frees a child's or the gathered records: each record's parts, then the block.
-void FreeRecords(QXIM* records, ULONG count) noexcept {
-    if (records == nullptr) {
-        return;
-    }
-    for (ULONG i = 0; i < count; ++i) {
-        records[i].Clear();
-    }
-    CoTaskMemFree(records);
-}
-
-}  // namespace
+#include <utility>
 
 CzrItemUI::CzrItemUI() = default;
 
@@ -314,29 +299,21 @@ HRESULT STDMETHODCALLTYPE CzrItemUI::GetChildIds(ULONG flags, ULONG* count, QXIM
     *count = 0;
     *records = nullptr;
     HRESULT result = S_FALSE;
+    UniqueQXIMArray gathered;
     for (const CqxComPtr<IzrItemUI>& child : CzrRouter<IzrItemUI>::GetTargets()) {
-        ULONG childCount = 0;
-        QXIM* childRecords = nullptr;
-        if (child->GetChildIds(flags | 0x2, &childCount, &childRecords) != S_OK || childCount == 0) {
+        UniqueQXIMArray childRecords;
+        if (child->GetChildIds(flags | 0x2, childRecords.CountAddress(), childRecords.Receive()) != S_OK ||
+            childRecords.Count() == 0) {
             continue;
         }
         result = S_OK;
-        const std::uint64_t bytes = (static_cast<std::uint64_t>(*count) + childCount) * sizeof(QXIM);
-        void* grown = bytes < 0xFFFFFFFFu ? CoTaskMemRealloc(*records, static_cast<SIZE_T>(bytes)) : nullptr;
-        if (grown == nullptr) {
+        // The records move: their names and type blocks now belong to the gathered array.
+        if (!gathered.TryAppend(std::move(childRecords))) {
             // Nothing half-gathered goes out: the caller of a failure frees nothing.
-            FreeRecords(childRecords, childCount);
-            FreeRecords(*records, *count);
-            *records = nullptr;
-            *count = 0;
             return E_OUTOFMEMORY;
         }
-        *records = static_cast<QXIM*>(grown);
-        // The records move: their names and type blocks now belong to the gathered array.
-        std::memcpy(static_cast<void*>(*records + *count), childRecords, childCount * sizeof(QXIM));
-        *count += childCount;
-        CoTaskMemFree(childRecords);
     }
+    gathered.Detach(records, count);
     return result;
 }
 

@@ -8,11 +8,8 @@
 #include "qx/kfe/ov/HostPath.h"
 #include "qx/kfe/ov/HostPathIsInLibrary.h"
 
-#include <objbase.h>
-
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -28,39 +25,6 @@ CqxComPtr<IovHostServices> ServicesOf(CzrProvider* owner) noexcept {
     }
     return services;
 }
-
-// Task-allocator BSTR array for the host; frees what it holds.
-class OverlayNames {
-public:
-    ~OverlayNames() {
-        for (BSTR name : names_) {
-            SysFreeString(name);
-        }
-        CoTaskMemFree(array_);
-    }
-    // Throws std::bad_alloc.
-    void Add(const qx::kfe::StringBase<wchar_t>& name) {
-        CqxBSTR copy(name);
-        names_.push_back(copy.Get());
-        copy.Detach();
-    }
-    // Throws std::bad_alloc.
-    BSTR* Array() {
-        array_ = static_cast<BSTR*>(CoTaskMemAlloc(names_.size() * sizeof(BSTR)));
-        if (array_ == nullptr) {
-            throw std::bad_alloc();
-        }
-        for (size_t i = 0; i < names_.size(); ++i) {
-            array_[i] = names_[i];
-        }
-        return array_;
-    }
-    ULONG Count() const noexcept { return static_cast<ULONG>(names_.size()); }
-
-private:
-    std::vector<BSTR> names_;
-    BSTR* array_ = nullptr;
-};
 
 }  // namespace
 
@@ -267,11 +231,16 @@ HRESULT CzrProjectItemUI::ApplyOverlays(HICON* icon) {
         services->ApplyNoIconOverlays(icon);
         return S_OK;
     }
-    OverlayNames names;
-    for (const qx::kfe::StringBase<wchar_t>& overlay : overlays_) {
-        names.Add(overlay);
+    // The names stay the module's: the host only reads them.
+    UniqueBstrArray names;
+    if (!names.TryAllocate(overlays_.size())) {
+        throw std::bad_alloc();
     }
-    services->ApplyIconOverlays(names.Count(), names.Array(), icon);
+    size_t next = 0;
+    for (const qx::kfe::StringBase<wchar_t>& overlay : overlays_) {
+        names[next++] = CqxBSTR(overlay).Detach();
+    }
+    services->ApplyIconOverlays(names.Count(), names.Get(), icon);
     return S_OK;
 }
 

@@ -3,30 +3,14 @@
 #include "framework/CzrProvider.h"
 
 #include "framework/BoundaryGuard.h"
-#include "framework/ComMemory.h"
+#include "framework/CoTaskMemArrayHolder.h"
+#include "framework/CqxBSTR.h"
 #include "framework/ProviderModuleState.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
-#include <utility>
 
 namespace {
-
-// A task-allocator block of count elements of T that frees itself unless released; null when
-// the size does not fit in 32 bits or the allocator refuses.
-template <typename T>
-struct TaskArray {
-    explicit TaskArray(size_t count) noexcept
-        : block(CoTaskMemAllocArray<T>(count)) {}
-    ~TaskArray() { CoTaskMemFreeHelper(block); }
-    TaskArray(const TaskArray&) = delete;
-    TaskArray& operator=(const TaskArray&) = delete;
-
-    T* Release() noexcept { return std::exchange(block, nullptr); }
-
-    T* block;
-};
 
 // The list as a task-allocator array for the host; see EnumItemTypeIds.
 HRESULT HandOutTypes(const std::vector<GUID>& list, GUID** types, ULONG* count) noexcept {
@@ -34,40 +18,16 @@ HRESULT HandOutTypes(const std::vector<GUID>& list, GUID** types, ULONG* count) 
     if (list.empty()) {
         return S_FALSE;
     }
-    TaskArray<GUID> array(list.size());
-    if (array.block == nullptr) {
+    CoTaskMemArrayHolder<GUID> array;
+    if (!array.TryAllocate(list.size())) {
         *types = nullptr;
         *count = 0;
         return E_OUTOFMEMORY;
     }
-    std::copy(list.begin(), list.end(), array.block);
-    *types = array.Release();
+    std::copy(list.begin(), list.end(), array.begin());
+    array.Detach(types, count);
     return S_OK;
 }
-
-// Records made in a task-allocator block: destroyed, and the block freed, unless released.
-class DescriptionArray {
-public:
-    explicit DescriptionArray(size_t count) noexcept : array_(count) {}
-    ~DescriptionArray() { std::destroy_n(array_.block, built_); }
-    DescriptionArray(const DescriptionArray&) = delete;
-    DescriptionArray& operator=(const DescriptionArray&) = delete;
-
-    bool IsAllocated() const noexcept { return array_.block != nullptr; }
-    // Throws std::bad_alloc; the record is then not part of the array.
-    void Append(const ItemTypeDescription& description) {
-        ::new (static_cast<void*>(array_.block + built_)) ItemTypeDescription(description);
-        ++built_;
-    }
-    ItemTypeDescription* Release() noexcept {
-        built_ = 0;
-        return array_.Release();
-    }
-
-private:
-    TaskArray<ItemTypeDescription> array_;
-    size_t built_ = 0;
-};
 
 // The provider's own operation into *answer; false when it throws: every exception of it fails
 // the host's request with E_FAIL.
@@ -206,15 +166,15 @@ HRESULT STDMETHODCALLTYPE CzrProvider::EnumItemTypeDescriptions(ItemTypeDescript
     if (list.empty()) {
         return S_FALSE;
     }
-    DescriptionArray array(list.size());
-    if (!array.IsAllocated()) {
+    UniqueItemTypeDescriptionArray array;
+    if (!array.TryAllocate(list.size())) {
         return E_OUTOFMEMORY;
     }
-    for (const ItemTypeDescription& description : list) {
-        array.Append(description);
+    for (size_t i = 0; i < list.size(); ++i) {
+        // Into a zeroed slot: a copy that throws leaves it zero, and the array clears it.
+        ::new (static_cast<void*>(&array[i])) ItemTypeDescription(list[i]);
     }
-    *descriptions = array.Release();
-    *count = static_cast<ULONG>(list.size());
+    array.Detach(descriptions, count);
     return S_OK;
 }
 QX_CATCH_RETURN()
@@ -295,18 +255,18 @@ HRESULT STDMETHODCALLTYPE CzrProvider::QueryQuestionableItemTypes(GUID** types, 
         *count = static_cast<ULONG>(typeList.size());
         return S_FALSE;
     }
-    TaskArray<GUID> typeArray(typeList.size());
-    TaskArray<BSTR> textArray(textList.size());
-    if (typeArray.block == nullptr || textArray.block == nullptr) {
+    CoTaskMemArrayHolder<GUID> typeArray;
+    UniqueBstrArray textArray;
+    if (!typeArray.TryAllocate(typeList.size()) || !textArray.TryAllocate(textList.size())) {
         return E_OUTOFMEMORY;
     }
-    std::copy(typeList.begin(), typeList.end(), typeArray.block);
+    std::copy(typeList.begin(), typeList.end(), typeArray.begin());
     for (size_t i = 0; i < textList.size(); ++i) {
-        textArray.block[i] = textList[i].Detach();
+        textArray[i] = textList[i].Detach();
     }
-    *types = typeArray.Release();
-    *texts = textArray.Release();
-    *count = static_cast<ULONG>(typeList.size());
+    // One count for both arrays, which have the same length.
+    typeArray.Detach(types, count);
+    textArray.Detach(texts, count);
     return S_OK;
 }
 QX_CATCH_RETURN()

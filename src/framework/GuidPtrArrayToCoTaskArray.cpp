@@ -1,6 +1,6 @@
 #include "framework/GuidPtrArrayToCoTaskArray.h"
 
-#include "framework/ComMemory.h"
+#include "framework/CoTaskMemArrayHolder.h"
 
 HRESULT GuidPtrArrayToCoTaskArray(const GUID* const* guids, GUID** out, ULONG* count) noexcept {
     if (out == nullptr || count == nullptr) {
@@ -17,14 +17,13 @@ HRESULT GuidPtrArrayToCoTaskArray(const GUID* const* guids, GUID** out, ULONG* c
     if (entries == 0) {
         return S_OK;
     }
-    GUID* array = CoTaskMemAllocArray<GUID>(entries);
-    if (array == nullptr) {
+    CoTaskMemArrayHolder<GUID> array;
+    if (!array.TryAllocate(entries)) {
         return E_OUTOFMEMORY;
     }
     for (ULONG i = 0; i < entries; ++i) {
         array[i] = *guids[i];
     }
-    *out = array;
-    *count = entries;
+    array.Detach(out, count);
     return S_OK;
 }

@@ -1,27 +1,16 @@
 #pragma once
 
-#include <windows.h>
-#include <objbase.h>
+#include "qx/kfe/UniqueTaskArray.h"
 
-// A task-allocator array of count interface pointers, each holding a reference, as the host
-// hands them out. When the holder ends, every non-null element is released (only when the array
-// is there and the count is not 0) and the array is freed.
+// An element of an InterfaceArrayHolder; the host may leave gaps (null) in such an array.
 template <class I>
-struct InterfaceArrayHolder {
-    ULONG count = 0;
-    I** array = nullptr;
-
-    InterfaceArrayHolder() = default;
-    InterfaceArrayHolder(const InterfaceArrayHolder&) = delete;
-    InterfaceArrayHolder& operator=(const InterfaceArrayHolder&) = delete;
-    ~InterfaceArrayHolder() {
-        if (array != nullptr && count != 0) {
-            for (ULONG i = 0; i < count; ++i) {
-                if (array[i] != nullptr) {
-                    array[i]->Release();
-                }
-            }
-        }
-        ::CoTaskMemFree(array);
+void ReleaseInterfaceElement(I* element) noexcept {
+    if (element != nullptr) {
+        element->Release();
     }
-};
+}
+
+// A task-allocator array of interface pointers, each holding a reference, as the host hands
+// them out: every element is released, then the block is freed.
+template <class I>
+using InterfaceArrayHolder = qx::kfe::UniqueTaskArray<I*, &ReleaseInterfaceElement<I>>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qx/kfe/UniqueTaskArray.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
@@ -40,3 +42,6 @@ static_assert(offsetof(ItemTypeDescription, typeName) == 0);
 static_assert(offsetof(ItemTypeDescription, type) == 4);
 static_assert(offsetof(ItemTypeDescription, furtherTypes) == 20);
 static_assert(offsetof(ItemTypeDescription, furtherTypeCount) == 24);
+
+// A task-allocator array of descriptions, each cleared with the array.
+using UniqueItemTypeDescriptionArray = qx::kfe::UniqueTaskArray<ItemTypeDescription, &ItemTypeDescription::Clear>;

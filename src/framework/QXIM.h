@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qx/kfe/StringBase.h"
+#include "qx/kfe/UniqueTaskArray.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -73,6 +74,10 @@ static_assert(offsetof(QXIM, number) == 24);
 static_assert(offsetof(QXIM, type) == 28);
 static_assert(offsetof(QXIM, furtherTypes) == 44);
 static_assert(offsetof(QXIM, furtherTypeCount) == 48);
+
+// A task-allocator array of records, each cleared (its name and further types freed) with the
+// array.
+using UniqueQXIMArray = qx::kfe::UniqueTaskArray<QXIM, &QXIM::Clear>;
 
 // The order of every map keyed by QXIM.
 struct QXIMLess {

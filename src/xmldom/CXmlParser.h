@@ -1,8 +1,8 @@
 #pragma once
 
 #include "qx/kfe/SharedBuffer.h"
-#include "qx/kfe/UniqueResource.h"
 #include "xmldom/CNode.h"
+#include "xmldom/UniqueExpatParser.h"
 
 #include <expat.h>
 
@@ -45,8 +45,6 @@ public:
     std::int32_t Parse(const qx::kfe::SharedBuffer& buffer, CNode& target);
 
 private:
-    using UniqueExpatParser = qx::kfe::UniqueResource<XML_Parser, &XML_ParserFree>;
-
     UniqueExpatParser parser_;
     std::int32_t status_;
 };

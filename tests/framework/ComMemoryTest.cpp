@@ -27,14 +27,6 @@ TEST_F(ComMemoryTest, AWrappedSizeIsRefusedBeforeTheAllocator) {
     CoTaskMemFreeHelper(nullptr);
 }
 
-TEST_F(ComMemoryTest, AnArrayWhoseSizeWrapsIsRefused) {
-    EXPECT_EQ(nullptr, CoTaskMemAllocArray<GUID>(0x10000000));
-    GUID* array = CoTaskMemAllocArray<GUID>(2);
-    ASSERT_NE(nullptr, array);
-    EXPECT_EQ(1u, spy_->LiveBlocks());
-    CoTaskMemFreeHelper(array);
-}
-
 TEST_F(ComMemoryTest, SystemStringHelpersAcceptNull) {
     EXPECT_EQ(0u, SysStringLenHelper(nullptr));
     EXPECT_EQ(nullptr, SysAllocStringHelper(nullptr));

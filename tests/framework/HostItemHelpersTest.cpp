@@ -39,20 +39,19 @@ TEST_F(HostItemHelpersTest, HoldersReleaseAndFreeWhatTheyHold) {
     Counted b;
     {
         InterfaceArrayHolder<IUnknown> items;
-        items.count = 3;
-        items.array = static_cast<IUnknown**>(CoTaskMemAlloc(3 * sizeof(IUnknown*)));
-        ASSERT_NE(nullptr, items.array);
+        auto* block = static_cast<IUnknown**>(CoTaskMemAlloc(3 * sizeof(IUnknown*)));
+        ASSERT_NE(nullptr, block);
         a.AddRef();
         b.AddRef();
-        items.array[0] = &a;
-        items.array[1] = nullptr;
-        items.array[2] = &b;
+        block[0] = &a;
+        block[1] = nullptr;
+        block[2] = &b;
+        items.Reset(block, 3);
         InterfacePtrHolder<IUnknown> one;
         a.AddRef();
         one.pointer = &a;
         CoTaskMemArrayHolder<GUID> guids;
-        guids.count = 1;
-        guids.array = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+        guids.Reset(static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID))), 1);
         EXPECT_EQ(2, a.references);
     }
     EXPECT_EQ(0, a.references);
@@ -60,7 +59,7 @@ TEST_F(HostItemHelpersTest, HoldersReleaseAndFreeWhatTheyHold) {
     {
         // A count without its array, and an empty holder, touch nothing.
         InterfaceArrayHolder<IUnknown> none;
-        none.count = 4;
+        *none.CountAddress() = 4;
         InterfacePtrHolder<IUnknown> empty;
         CoTaskMemArrayHolder<GUID> nothing;
     }
@@ -69,10 +68,10 @@ TEST_F(HostItemHelpersTest, HoldersReleaseAndFreeWhatTheyHold) {
 TEST_F(HostItemHelpersTest, GuidPointerArraysBecomeTaskAllocatorArrays) {
     const GUID* const two[] = {&kFirst, &kSecond, nullptr, &kFirst};
     CoTaskMemArrayHolder<GUID> copied;
-    EXPECT_EQ(S_OK, GuidPtrArrayToCoTaskArray(two, &copied.array, &copied.count));
-    ASSERT_EQ(2u, copied.count);
-    EXPECT_TRUE(IsEqualGUID(kFirst, copied.array[0]));
-    EXPECT_TRUE(IsEqualGUID(kSecond, copied.array[1]));
+    EXPECT_EQ(S_OK, GuidPtrArrayToCoTaskArray(two, copied.Receive(), copied.CountAddress()));
+    ASSERT_EQ(2u, copied.Count());
+    EXPECT_TRUE(IsEqualGUID(kFirst, copied[0]));
+    EXPECT_TRUE(IsEqualGUID(kSecond, copied[1]));
 
     const GUID* const none[] = {nullptr, &kFirst};
     GUID* untouched = reinterpret_cast<GUID*>(1);

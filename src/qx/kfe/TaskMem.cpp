@@ -25,6 +25,10 @@ void* TaskMemAlloc(std::size_t bytes) {
     return block;
 }
 
+void* TryTaskMemAlloc(std::size_t bytes) noexcept {
+    return ::CoTaskMemAlloc(bytes);
+}
+
 void* TaskMemRealloc(void* block, std::size_t bytes) {
     void* resized = ::CoTaskMemRealloc(block, bytes);
     if (resized == nullptr && bytes != 0) {

@@ -12,6 +12,9 @@ namespace qx::kfe {
 // Throws std::bad_alloc (text "bad allocation") when the allocator answers null.
 void* TaskMemAlloc(std::size_t bytes);
 
+// Answers null when the allocator refuses.
+void* TryTaskMemAlloc(std::size_t bytes) noexcept;
+
 // Throws std::bad_alloc when the allocator answers null for a non-zero size; the block is then
 // untouched and still owned by the caller.
 void* TaskMemRealloc(void* block, std::size_t bytes);

@@ -65,8 +65,8 @@ void XMLCALL OnEndCdata(void* argument) {
 
 } // namespace
 
-UniqueExpatParser CreateExpatParser(ExpatCallbackState& state) {
-    UniqueExpatParser parser(XML_ParserCreate("utf-8"));
+qx::px::xml::UniqueExpatParser CreateExpatParser(ExpatCallbackState& state) {
+    qx::px::xml::UniqueExpatParser parser(XML_ParserCreate("utf-8"));
     if (!parser) {
         return parser;
     }

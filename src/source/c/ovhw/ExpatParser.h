@@ -1,15 +1,13 @@
 #pragma once
 
-#include "qx/kfe/UniqueResource.h"
 #include "source/c/ovhw/ExPatHandler.h"
+#include "xmldom/UniqueExpatParser.h"
 
 #include <expat.h>
 
 #include <exception>
 
 namespace ovhw {
-
-using UniqueExpatParser = qx::kfe::UniqueResource<XML_Parser, &XML_ParserFree>;
 
 // What the callbacks of one parser share: the handler and the first exception a handler threw.
 // No exception unwinds through expat: a callback that catches one records it here and stops
@@ -22,6 +20,6 @@ struct ExpatCallbackState {
 // A parser for UTF-8 input (an encoding named in the document is not used) whose callbacks
 // decode their texts (a four-byte sequence into its surrogate pair) and call the handler of the
 // state. Null when expat cannot make one.
-UniqueExpatParser CreateExpatParser(ExpatCallbackState& state);
+qx::px::xml::UniqueExpatParser CreateExpatParser(ExpatCallbackState& state);
 
 } // namespace ovhw

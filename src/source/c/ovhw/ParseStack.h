@@ -85,7 +85,7 @@ private:
     void fail(const Text& message);
 
     ExpatCallbackState callbackState_;
-    UniqueExpatParser parser_;
+    qx::px::xml::UniqueExpatParser parser_;
     std::vector<std::unique_ptr<Frame>> frames_;
     std::optional<Text> failure_;
 };

@@ -6,6 +6,7 @@
 #include "framework/CzrItemCategory.h"
 #include "qx/kfe/Guid.h"
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -253,26 +254,22 @@ TEST_F(CzrCreateNewWizardTest, EntriesWithoutMemoryLeaveNothingBehind) {
     CzrCreateNewRow row;
     row.nameText = L"Row";
     wizard->fillRows = {row, row, row};
-    int refusals = 0;
-    for (std::uint32_t first = 1;; ++first) {
-        const size_t before = spy->LiveBlocks();
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         ULONG count = 99;
         CzrCreateNewEntry* entries = reinterpret_cast<CzrCreateNewEntry*>(0x1);
-        spy->Refuse(first, qx::test::MallocSpy::kEvery);
-        const HRESULT result = held->GetEntries(kSoftwareCategory, &count, &entries);
-        spy->Refuse(0);
+        const HRESULT result =
+            loop.Answer(E_OUTOFMEMORY, [&] { return held->GetEntries(kSoftwareCategory, &count, &entries); });
         if (result == S_OK) {
             FreeEntries(entries, count);
-            break;
+            continue;
         }
-        ++refusals;
-        EXPECT_EQ(E_OUTOFMEMORY, result) << "refusing request " << first;
-        EXPECT_EQ(0u, count) << "refusing request " << first;
-        EXPECT_EQ(nullptr, entries) << "refusing request " << first;
-        EXPECT_EQ(before, spy->LiveBlocks()) << "refusing request " << first;
+        EXPECT_EQ(0u, count) << loop;
+        EXPECT_EQ(nullptr, entries) << loop;
     }
     // The rows' own texts, the array and three names.
-    EXPECT_GE(refusals, 4);
+    EXPECT_GE(loop.RefusedRounds(), 4u);
     wizard->fillRows.clear();
 }
 

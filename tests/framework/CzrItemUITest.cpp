@@ -5,6 +5,7 @@
 #include "framework/CzrItemUI.h"
 #include "framework/ItemClipboardFormats.h"
 #include "ProviderFakes.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -160,24 +161,25 @@ TEST_F(CzrItemUITest, ChildIdsGatherEveryChildsRecordsOrNothing) {
     // Every refused request: either everything that could be had, or nothing at all.
     const size_t liveBefore = spy_->LiveBlocks();
     bool refusedGrowth = false;
-    for (std::uint32_t refused = 1; refused <= 16; ++refused) {
-        spy_->Refuse(refused);
+    qx::test::TaskAllocatorRefusals refusals(*spy_, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         count = 7;
         records = reinterpret_cast<QXIM*>(1);
-        const HRESULT result = item_.object->GetChildIds(0, &count, &records);
-        spy_->Refuse(0);
+        const HRESULT result = loop.Run([&] { return item_.object->GetChildIds(0, &count, &records); });
         if (result == E_OUTOFMEMORY) {
             refusedGrowth = true;
-            EXPECT_EQ(0u, count);
-            EXPECT_EQ(nullptr, records);
+            EXPECT_TRUE(loop.Refused()) << loop;
+            EXPECT_EQ(0u, count) << loop;
+            EXPECT_EQ(nullptr, records) << loop;
         } else {
-            ASSERT_EQ(S_OK, result) << refused;
+            ASSERT_EQ(S_OK, result) << loop;
             for (ULONG i = 0; i < count; ++i) {
                 records[i].Clear();
             }
             CoTaskMemFree(records);
         }
-        EXPECT_EQ(liveBefore, spy_->LiveBlocks()) << "refused request " << refused;
+        EXPECT_EQ(liveBefore, spy_->LiveBlocks()) << loop;
     }
     EXPECT_TRUE(refusedGrowth);
 }

@@ -7,6 +7,7 @@
 #include "qx/kfe/Guid.h"
 #include "support/MallocSpy.h"
 #include "support/RefusalLoop.h"
+#include "support/ScopedResourceModule.h"
 
 #include <gtest/gtest.h>
 
@@ -195,9 +196,8 @@ TEST_F(CzrCreateNewWizardTest, EachCategoryRunsItsOwnHookThenFillEntries) {
 }
 
 TEST_F(CzrCreateNewWizardTest, RowsBecomeEntriesWithNamesAndIconsFromTheOwner) {
-    const HMODULE resources = ::LoadLibraryW(L"ZrSyx.dll");
-    ASSERT_NE(nullptr, resources);
-    CzrProvider::SetResourceModule(resources);
+    const qx::test::ScopedResourceModule resources(L"ZrSyx.dll");
+    ASSERT_NE(nullptr, resources.Get());
     {
         TestProvider* owner = nullptr;
         CqxComPtr<IzrProvider> ownerHeld = MakeProvider(&owner);
@@ -243,8 +243,6 @@ TEST_F(CzrCreateNewWizardTest, RowsBecomeEntriesWithNamesAndIconsFromTheOwner) {
         EXPECT_EQ(E_POINTER, held->GetEntries(kSoftwareCategory, nullptr, &entries));
         EXPECT_EQ(E_POINTER, held->GetEntries(kSoftwareCategory, &count, nullptr));
     }
-    CzrProvider::SetResourceModule(nullptr);
-    ::FreeLibrary(resources);
 }
 
 TEST_F(CzrCreateNewWizardTest, EntriesWithoutMemoryLeaveNothingBehind) {

@@ -6,6 +6,7 @@
 #include "framework/ItemClipboardFormats.h"
 #include "ProviderFakes.h"
 #include "support/RefusalLoop.h"
+#include "support/ScopedResourceModule.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -370,14 +371,14 @@ TEST_F(CzrItemUITest, TextKindsAnswerTheirTextAndId) {
     ULONG id = 99;
     EXPECT_EQ(E_FAIL, other.object->GetText(3, &text, &id)) << "no resource module";
     EXPECT_EQ(nullptr, text);
-    HMODULE module = LoadLibraryW(L"ZrSyx.dll");
-    ASSERT_NE(nullptr, module);
-    CzrProvider::SetResourceModule(module);
-    const HRESULT result = other.object->GetText(3, &text, &id);
-    CzrProvider::SetResourceModule(nullptr);
+    HRESULT result = E_UNEXPECTED;
     char path[MAX_PATH] = {};
-    GetModuleFileNameA(module, path, MAX_PATH);
-    FreeLibrary(module);
+    {
+        const qx::test::ScopedResourceModule module(L"ZrSyx.dll");
+        ASSERT_NE(nullptr, module.Get());
+        result = other.object->GetText(3, &text, &id);
+        GetModuleFileNameA(module.Get(), path, MAX_PATH);
+    }
     wchar_t widePath[MAX_PATH] = {};
     MultiByteToWideChar(CP_THREAD_ACP, 0, path, -1, widePath, MAX_PATH);
     EXPECT_EQ(S_OK, result);

@@ -2,12 +2,14 @@
 
 #include "qx/kfe/ConfigFile.h"
 
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 using AString = qx::kfe::StringBase<char>;
@@ -93,26 +95,26 @@ TEST_F(ConfigFileTest, ExhaustedMemoryGivesBadAllocOrNoKeysAndLeaksNothing) {
     const std::string path = IniDataPath("tovric.ini");
     std::uint32_t unbuilt = 0;
     std::uint32_t unread = 0;
-    for (std::uint32_t first = 1;; ++first) {
-        ASSERT_LT(first, 1000u);
-        Answer answer{false, kUntouched};
-        spy_->Refuse(first, qx::test::MallocSpy::kEvery);
+    qx::test::TaskAllocatorRefusals refusals(*spy_);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        std::optional<ConfigFile> config;
         try {
-            const ConfigFile config(AString(path.c_str()), AString("Shared"));
-            spy_->Refuse(0);
-            answer = Get(config, "Shared", "LocalAdapterCacheTimeoutSeconds");
-            // The file's last key is found exactly when its first one is.
-            EXPECT_EQ(answer.found, Get(config, "Quorvex", "Other").found)
-                << "refused from request " << first;
-            unread += answer.found ? 0 : 1;
+            loop.Run([&] { config.emplace(AString(path.c_str()), AString("Shared")); });
         } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(loop.Refused()) << loop;
             ++unbuilt;
+            continue;
         }
-        spy_->Refuse(0);
-        ASSERT_EQ(0u, spy_->LiveBlocks()) << "refused from request " << first;
+        const Answer answer = Get(*config, "Shared", "LocalAdapterCacheTimeoutSeconds");
+        // The file's last key is found exactly when its first one is.
+        EXPECT_EQ(answer.found, Get(*config, "Quorvex", "Other").found) << loop;
+        // A refusal reads as an unreadable file, never as the part read before it.
+        EXPECT_EQ(!loop.Refused(), answer.found) << loop;
         if (answer.found) {
             EXPECT_EQ(30u, answer.value);
-            break;
+        } else {
+            ++unread;
         }
     }
     EXPECT_GT(unbuilt, 0u);

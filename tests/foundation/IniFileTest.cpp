@@ -2,6 +2,7 @@
 
 #include "qx/kfe/IniFile.h"
 #include "qx/kfe/IniList.h"
+#include "support/RefusalLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,13 @@ TEST_F(IniFileTest, CreateTakesNoFlags) {
 }
 
 TEST_F(IniFileTest, CreateWithoutMemoryGivesNoneAndLeaksNothing) {
-    for (std::uint32_t first = 1; first <= 2; ++first) {
-        spy_->Refuse(first);
-        EXPECT_EQ(nullptr, IniCreate(0)) << "refused request " << first;
-        spy_->Refuse(0);
-        EXPECT_EQ(0u, spy_->LiveBlocks());
+    qx::test::TaskAllocatorRefusals refusals(*spy_, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        const qx::test::UniqueIniFile ini(loop.Run([] { return IniCreate(0); }));
+        EXPECT_EQ(loop.Refused(), ini.Get() == nullptr) << loop;
     }
+    EXPECT_EQ(2u, loop.RefusedRounds());
 }
 
 TEST_F(IniFileTest, Utf16AndUtf32ByteOrderMarksAreRefusedAndUtf8IsSkipped) {
@@ -362,30 +364,22 @@ TEST_F(IniFileTest, FailedSeekAnswersTheCLibrarysResult) {
 // readable, and destroying the object frees everything.
 TEST_F(IniFileTest, ExhaustedMemoryAnswersMinus12AndLeaksNothing) {
     const std::string path = IniDataPath("continuations.ini");
-    std::uint32_t refusals = 0;
-    for (std::uint32_t first = 1;; ++first) {
-        ASSERT_LT(first, 10000u);
-        IniFile* ini = IniCreate(0);
-        ASSERT_NE(nullptr, ini);
-        spy_->Refuse(first, qx::test::MallocSpy::kEvery);
-        const int result = IniLoadFile(ini, path.c_str());
-        spy_->Refuse(0);
+    qx::test::TaskAllocatorRefusals refusals(*spy_);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        const qx::test::UniqueIniFile ini(IniCreate(0));
+        ASSERT_NE(nullptr, ini.Get());
+        loop.Answer(-12, [&] { return IniLoadFile(ini.Get(), path.c_str()); });
         std::uint32_t value;
-        const int lookup = IniGetUInt(ini, "Joined", "Text", &value);
-        EXPECT_TRUE(lookup == 0 || lookup == 1) << lookup;
-        if (result == 0) {
+        const int lookup = IniGetUInt(ini.Get(), "Joined", "Text", &value);
+        EXPECT_TRUE(lookup == 0 || lookup == 1) << loop << ": " << lookup;
+        if (!loop.Refused()) {
             EXPECT_EQ(1, lookup);
             EXPECT_EQ(123u, value);
-            IniDestroy(ini);
-            break;
         }
-        EXPECT_EQ(-12, result) << "refused from request " << first;
-        ++refusals;
-        IniDestroy(ini);
-        ASSERT_EQ(0u, spy_->LiveBlocks()) << "refused from request " << first;
     }
     // Sections, names, values, entries, list growth, the line buffer and the joins all allocate.
-    EXPECT_GT(refusals, 50u);
+    EXPECT_GT(loop.RefusedRounds(), 50u);
 }
 
 TEST_F(IniFileTest, ListGrowsByOneElementAndCountsFromOne) {

@@ -4,6 +4,7 @@
 #include "qx/kfe/osdep/ScopedHandle.h"
 #include "qx/kfe/osdep/WinError.h"
 #include "support/ObjectHandle.h"
+#include "support/ReportFile.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>
@@ -84,17 +85,7 @@ TEST(ModulePathTest, DISABLED_ReportExeLocation) {
     EXPECT_EQ(bytes, written);
 }
 
-std::wstring ReadReport(const std::wstring& path) {
-    const osdep::ScopedHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) {
-        return L"(no report)";
-    }
-    std::vector<wchar_t> units(4 * MAX_PATH);
-    DWORD read = 0;
-    ::ReadFile(file.Get(), units.data(), static_cast<DWORD>(units.size() * sizeof(wchar_t)), &read, nullptr);
-    return std::wstring(units.data(), read / sizeof(wchar_t));
-}
+using qx::test::ReadReport;
 
 // A unit of a script that the ANSI code page cannot hold, or 0 when it holds them all.
 wchar_t UnitOutsideAnsiCodePage() {

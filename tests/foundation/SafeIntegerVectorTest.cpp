@@ -5,6 +5,7 @@
 #include "qx/kfe/Vector.h"
 
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 #include "support/StringText.h"
 #include "support/TaskMemCheckedTest.h"
 
@@ -119,13 +120,13 @@ TEST_F(VectorTest, RefusedGrowthLeavesTheElements) {
     }
     ASSERT_EQ(3u, names.Capacity());
     const StringBase<wchar_t> added(L"d");
-    const std::uint32_t refusals = qx::test::ForEachRefusedRequest(
-        *spy_, [&] { names.PushBack(added); },
-        [&] {
-            ASSERT_EQ(3u, names.Size());
-            EXPECT_EQ(3u, names.Capacity());
-            EXPECT_EQ(L"a", Text(names[0]));
-            EXPECT_EQ(L"c", Text(names[2]));
+    const std::uint32_t refusals = qx::test::ExpectEveryRefusalThrows(
+        qx::test::TaskAllocatorRefusals(*spy_), [&] { names.PushBack(added); },
+        [&](const auto& loop) {
+            ASSERT_EQ(3u, names.Size()) << loop;
+            EXPECT_EQ(3u, names.Capacity()) << loop;
+            EXPECT_EQ(L"a", Text(names[0])) << loop;
+            EXPECT_EQ(L"c", Text(names[2])) << loop;
         });
     // The new block, the three copies and the added element.
     EXPECT_EQ(5u, refusals);

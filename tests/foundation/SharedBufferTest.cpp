@@ -1,6 +1,7 @@
 #include "qx/kfe/Exception.h"
 #include "qx/kfe/SharedBuffer.h"
 
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -169,22 +170,23 @@ TEST_F(SharedBufferTest, AppendsItsOwnBytes) {
 
 TEST_F(SharedBufferTest, RefusedAllocationsChangeNothingAndLeakNothing) {
     // A new buffer: the block, then its data area.
-    const std::uint32_t refusedNew = qx::test::ForEachRefusedRequest(
-        *spy_, [] { SharedBuffer buffer = Make("abc"); }, [this] { EXPECT_EQ(0u, spy_->LiveBlocks()); });
+    const std::uint32_t refusedNew = qx::test::ExpectEveryRefusalThrows(
+        qx::test::TaskAllocatorRefusals(*spy_), [] { SharedBuffer buffer = Make("abc"); },
+        [this](const auto& loop) { EXPECT_EQ(0u, spy_->LiveBlocks()) << loop; });
     EXPECT_EQ(2u, refusedNew);
 
     SharedBuffer original = Make("shared bytes");
     // A private copy: its block, its data area, then the growth.
-    const std::uint32_t refusedCopy = qx::test::ForEachRefusedRequest(
-        *spy_,
+    const std::uint32_t refusedCopy = qx::test::ExpectEveryRefusalThrows(
+        qx::test::TaskAllocatorRefusals(*spy_),
         [&original] {
             SharedBuffer copy = original;
             Append(copy, "!");
             EXPECT_EQ("shared bytes!", Bytes(copy));
         },
-        [&] {
-            EXPECT_EQ("shared bytes", Bytes(original));
-            EXPECT_EQ(2u, spy_->LiveBlocks());
+        [&](const auto& loop) {
+            EXPECT_EQ("shared bytes", Bytes(original)) << loop;
+            EXPECT_EQ(2u, spy_->LiveBlocks()) << loop;
         });
     EXPECT_EQ(3u, refusedCopy);
 

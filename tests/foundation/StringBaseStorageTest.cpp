@@ -1,6 +1,7 @@
 #include "qx/kfe/StringBase.h"
 
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 #include "support/StringText.h"
 #include "support/TaskMemCheckedTest.h"
 
@@ -147,11 +148,11 @@ TYPED_TEST(StringBaseStorageTest, RefusedAllocationLeavesTheTextUnchanged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         S text = Make<TypeParam>("0123456789");
-        const std::uint32_t refusals = qx::test::ForEachRefusedRequest(
-            *this->spy_, [&] { c.change(text); },
-            [&] {
-                EXPECT_EQ(Units<TypeParam>("0123456789"), Text(text));
-                EXPECT_EQ(10u, text.Capacity());
+        const std::uint32_t refusals = qx::test::ExpectEveryRefusalThrows(
+            qx::test::TaskAllocatorRefusals(*this->spy_), [&] { c.change(text); },
+            [&](const auto& loop) {
+                EXPECT_EQ(Units<TypeParam>("0123456789"), Text(text)) << loop;
+                EXPECT_EQ(10u, text.Capacity()) << loop;
             });
         EXPECT_GE(refusals, 1u);
     }
@@ -180,8 +181,8 @@ TYPED_TEST(StringBaseStorageTest, RefusedShrinkKeepsTheLargerBuffer) {
 TYPED_TEST(StringBaseStorageTest, RefusedConstructionLeavesNothingAllocated) {
     using S = StringBase<TypeParam>;
     const S source = Make<TypeParam>("source");
-    const std::uint32_t refusals = qx::test::ForEachRefusedRequest(
-        *this->spy_, [&] { const S built = source + source + TypeParam('!'); }, [] {});
+    const std::uint32_t refusals = qx::test::ExpectEveryRefusalThrows(
+        qx::test::TaskAllocatorRefusals(*this->spy_), [&] { const S built = source + source + TypeParam('!'); });
     EXPECT_GE(refusals, 3u);
 }
 

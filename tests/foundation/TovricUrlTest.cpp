@@ -18,6 +18,7 @@ using qx::kfe::StringBase;
 using qx::kfe::TovricURL;
 using qx::kfe::exception::InvalidArgument;
 using qx::kfe::exception::SyntaxError;
+using qx::test::Narrow;
 using qx::test::Text;
 using Element = TovricURL::Element;
 using WString = StringBase<wchar_t>;
@@ -42,10 +43,6 @@ std::wstring Describe(const TovricURL& path) {
         }
     }
     return out;
-}
-
-std::string Narrow(const std::wstring& ascii) {
-    return std::string(ascii.begin(), ascii.end());
 }
 
 std::wstring Print(const TovricURL& path) {

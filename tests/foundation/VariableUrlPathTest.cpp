@@ -24,21 +24,10 @@ namespace {
 using namespace qx::variable;
 using qx::kfe::StringBase;
 using qx::kfe::TovricURL;
+using qx::test::Narrow;
 using qx::test::Text;
 using AString = StringBase<char>;
 using WString = StringBase<wchar_t>;
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t unit : text) {
-        out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return out;
-}
-
-std::string Bytes(const AString& text) {
-    return std::string(text.c_str(), text.Length());
-}
 
 std::wstring ComputerName() {
     wchar_t buffer[MAX_COMPUTERNAME_LENGTH + 1];
@@ -57,7 +46,7 @@ std::unique_ptr<URL> Make(const std::wstring& text, std::uint32_t flags = 0) {
 std::string Printed(const URL& url, bool localHost) {
     AString out("left over");
     url.ToString(out, localHost);
-    return Bytes(out);
+    return Text(out);
 }
 
 } // namespace
@@ -109,7 +98,7 @@ TEST(VariableUrlPathTest, FlagsChooseTheEightBitFormOfThePort) {
     ASSERT_NE(nullptr, utf8);
     ASSERT_NE(nullptr, ansi);
     EXPECT_EQ("qx.var.sp://192.0.2.1:p\xC3\xA9/caf%C3%A9", Printed(*utf8, false));
-    EXPECT_EQ("qx.var.sp://192.0.2.1:" + Bytes(AString(WString(L"p\u00e9"))) + "/caf%C3%A9",
+    EXPECT_EQ("qx.var.sp://192.0.2.1:" + Text(AString(WString(L"p\u00e9"))) + "/caf%C3%A9",
               Printed(*ansi, false));
 }
 
@@ -174,7 +163,7 @@ TEST(VariableUrlPathTest, GetParentDropsTheLastSegment) {
         EXPECT_EQ(c.parent, Text(parent->GetText()));
         EXPECT_EQ(c.parentKind, parent->GetPathKind());
         EXPECT_EQ(url->GetSegmentCount() - 1, parent->GetSegmentCount());
-        EXPECT_EQ(Bytes(url->GetTypeName()), Bytes(parent->GetTypeName()));
+        EXPECT_EQ(Text(url->GetTypeName()), Text(parent->GetTypeName()));
         EXPECT_EQ(url->HasAuthority(), parent->HasAuthority());
         EXPECT_EQ(Text(url->GetHost()), Text(parent->GetHost()));
         EXPECT_TRUE(url->IsChildOf(*parent));
@@ -222,7 +211,7 @@ TEST(VariableUrlPathTest, FromTovricUrlAndBack) {
         const std::unique_ptr<URL> url = URL::FromTovricURL(TovricURL(c.path), status, WString(c.scheme));
         ASSERT_NE(nullptr, url) << std::hex << status.GetCode();
         EXPECT_EQ(c.text, Text(url->GetText()));
-        EXPECT_EQ(c.typeName, Bytes(url->GetTypeName()));
+        EXPECT_EQ(c.typeName, Text(url->GetTypeName()));
         EXPECT_EQ(0u, url->GetFlags());
 
         const auto* const family = dynamic_cast<const WBQ_URL*>(url.get());
@@ -265,9 +254,9 @@ TEST(VariableUrlPathTest, ToTovricText8ConvertsUnderTheFlags) {
     ASSERT_NE(nullptr, ansi);
     AString text;
     dynamic_cast<const WBQ_URL&>(*utf8).ToTovricText8(text, false);
-    EXPECT_EQ("\\\\.\\caf\xC3\xA9", Bytes(text));
+    EXPECT_EQ("\\\\.\\caf\xC3\xA9", Text(text));
     dynamic_cast<const WBQ_URL&>(*ansi).ToTovricText8(text, false);
-    EXPECT_EQ(Bytes(AString(WString(L"\\\\.\\caf\u00e9"))), Bytes(text));
+    EXPECT_EQ(Text(AString(WString(L"\\\\.\\caf\u00e9"))), Text(text));
 }
 
 TEST(VariableUrlPathTest, SetSchemeMakesAUrlOfTheNewClass) {
@@ -325,7 +314,7 @@ TEST(VariableUrlPathTest, SetHostReplacesOrInsertsTheAuthority) {
         const std::unique_ptr<URL> moved = url->SetHost(WString(c.host), status);
         ASSERT_NE(nullptr, moved) << std::hex << status.GetCode();
         EXPECT_EQ(c.result, Text(moved->GetText()));
-        EXPECT_EQ(Bytes(url->GetTypeName()), Bytes(moved->GetTypeName()));
+        EXPECT_EQ(Text(url->GetTypeName()), Text(moved->GetTypeName()));
         EXPECT_EQ(c.text, Text(url->GetText()));
     }
 
@@ -350,7 +339,7 @@ TEST(VariableUrlPathTest, CloneKeepsTheClassAndAssignTakesTheFields) {
     EXPECT_EQ(0u, global.GetSegmentCount());
     EXPECT_EQ(L"", Text(global.GetText()));
     global.Assign(*io);
-    EXPECT_EQ("Global", Bytes(global.GetTypeName()));
+    EXPECT_EQ("Global", Text(global.GetTypeName()));
     EXPECT_EQ(L"qx.var.io://h/a/b", Text(global.GetText()));
     EXPECT_EQ(L"a|b", Text(global.GetSegment(0)) + L"|" + Text(global.GetSegment(1)));
     EXPECT_EQ(kUtf8Flag, global.GetFlags());

@@ -23,6 +23,7 @@ namespace {
 
 using namespace qx::variable;
 using qx::kfe::StringBase;
+using qx::test::Narrow;
 using qx::test::Text;
 using AString = StringBase<char>;
 using WString = StringBase<wchar_t>;
@@ -39,18 +40,6 @@ protected:
         IO_URL().GetTypeName();
     }
 };
-
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (const wchar_t unit : text) {
-        out += unit < 0x80 ? static_cast<char>(unit) : '?';
-    }
-    return out;
-}
-
-std::string Bytes(const AString& text) {
-    return std::string(text.c_str(), text.Length());
-}
 
 std::wstring Segments(const URL& url) {
     std::wstring out;
@@ -83,7 +72,7 @@ TEST_F(VariableUrlTest, CreateUrlPicksTheClassOfTheScheme) {
         const std::unique_ptr<URL> url = CreateURL(WString(c.text), 0, status);
         ASSERT_NE(nullptr, url) << std::hex << status.GetCode();
         EXPECT_FALSE(status.IsFailed());
-        EXPECT_EQ(c.typeName, Bytes(url->GetTypeName()));
+        EXPECT_EQ(c.typeName, Text(url->GetTypeName()));
         EXPECT_EQ(c.publishSubscribe, dynamic_cast<WBQ_URL*>(url.get()) != nullptr);
         EXPECT_EQ(c.text, Text(url->GetText()));
     }
@@ -105,7 +94,7 @@ TEST_F(VariableUrlTest, DefaultSchemeGoesInFrontOfATextWithoutScheme) {
 
     const std::unique_ptr<URL> plain = CreateURL(WString(L"//host/a"), 0, status);
     ASSERT_NE(nullptr, plain);
-    EXPECT_EQ("", Bytes(plain->GetTypeName()));
+    EXPECT_EQ("", Text(plain->GetTypeName()));
     EXPECT_FALSE(plain->HasScheme());
     EXPECT_EQ(L"//host/a", Text(plain->GetText()));
     EXPECT_EQ(L"host", Text(plain->GetHost()));
@@ -116,7 +105,7 @@ TEST_F(VariableUrlTest, DefaultSchemeGoesInFrontOfATextWithoutScheme) {
     EXPECT_EQ(L"qx.var.sp://host:1/a", Text(port->GetText()));
     const std::unique_ptr<URL> kept = CreateURL(WString(L"qx.var.file:/a"), 0, status, L"qx.var.io");
     ASSERT_NE(nullptr, kept);
-    EXPECT_EQ("File", Bytes(kept->GetTypeName()));
+    EXPECT_EQ("File", Text(kept->GetTypeName()));
     EXPECT_FALSE(status.IsFailed());
 }
 
@@ -337,11 +326,11 @@ TEST_F(VariableUrlTest, PercentEncodeEscapesTheSetAndEverythingBeyondAscii) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoded);
-        EXPECT_EQ(c.encoded, Bytes(PercentEncode(WString(c.text), c.set, 0)));
-        EXPECT_EQ(c.encoded, Bytes(PercentEncode(WString(c.text), c.set, kUtf8Flag)));
+        EXPECT_EQ(c.encoded, Text(PercentEncode(WString(c.text), c.set, 0)));
+        EXPECT_EQ(c.encoded, Text(PercentEncode(WString(c.text), c.set, kUtf8Flag)));
     }
-    EXPECT_EQ("[fe80::1%2525]", Bytes(PercentEncodeHost(WString(L"fe80::1%25"), 0)));
-    EXPECT_EQ("h%40x%252E", Bytes(PercentEncodeHost(WString(L"h@x%2E"), 0)));
+    EXPECT_EQ("[fe80::1%2525]", Text(PercentEncodeHost(WString(L"fe80::1%25"), 0)));
+    EXPECT_EQ("h%40x%252E", Text(PercentEncodeHost(WString(L"h@x%2E"), 0)));
 }
 
 TEST_F(VariableUrlTest, PercentDecodeTakesUtf8EscapesAndMarksBadOnesWithUnderscore) {

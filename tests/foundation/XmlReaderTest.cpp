@@ -1,6 +1,7 @@
 #include "qx/kfe/Exception.h"
 #include "support/HeapCounter.h"
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 #include "xmldom/CAttribute.h"
 #include "xmldom/CComment.h"
 #include "xmldom/CDoc.h"
@@ -318,23 +319,20 @@ TEST(XmlReader, RefusedTaskAllocationsAnswerOutOfMemoryAndLeaveTheTargetEmpty) {
     const SharedBuffer input = BufferOf(kRichDocument);
 
     qx::test::MallocSpyRegistration spy;
-    std::uint32_t refused = 0;
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         CDoc doc;
         ASSERT_EQ(0, doc.AppendChild(new CComment(W(L"stale"))));
         CXmlParser parser;
-        spy->Refuse(first, qx::test::MallocSpy::kEvery);
-        const std::int32_t result = parser.Parse(input, doc);
-        spy->Refuse(0);
-        if (result == 0) {
+        loop.Answer(-90109, [&] { return parser.Parse(input, doc); });
+        if (loop.Refused()) {
+            EXPECT_EQ(0u, ChildCount(doc)) << loop;
+        } else {
             EXPECT_EQ(TextForm(reference), TextForm(doc));
-            break;
         }
-        ++refused;
-        ASSERT_EQ(-90109, result) << "task allocation " << first;
-        EXPECT_EQ(0u, ChildCount(doc)) << "task allocation " << first;
     }
-    EXPECT_GT(refused, 10u);
+    EXPECT_GT(loop.RefusedRounds(), 10u);
     EXPECT_EQ(0u, spy->LiveBlocks());
 }
 
@@ -343,33 +341,22 @@ TEST(XmlReader, RefusedHeapAllocationsAnswerOutOfMemoryAndLeakNothing) {
     ASSERT_EQ(0, ParseInto(kRichDocument, reference));
     const SharedBuffer input = BufferOf(kRichDocument);
 
-    std::uint32_t refused = 0;
-    for (std::uint32_t first = 1;; ++first) {
-        const std::size_t before = qx::test::LiveHeapBlocks();
-        std::int32_t result = 0;
-        std::size_t children = 0;
-        {
-            CDoc doc;
-            ASSERT_EQ(0, doc.AppendChild(new CComment(W(L"stale"))));
-            CXmlParser parser;
-            {
-                qx::test::HeapRefusal refusal(first);
-                result = parser.Parse(input, doc);
-            }
-            if (result == 0) {
-                EXPECT_EQ(TextForm(reference), TextForm(doc));
-            }
-            children = ChildCount(doc);
+    const std::size_t before = qx::test::LiveHeapBlocks();
+    qx::test::HeapRefusals refusals;
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        CDoc doc;
+        ASSERT_EQ(0, doc.AppendChild(new CComment(W(L"stale"))));
+        CXmlParser parser;
+        loop.Answer(-90109, [&] { return parser.Parse(input, doc); });
+        if (loop.Refused()) {
+            EXPECT_EQ(0u, ChildCount(doc)) << loop;
+        } else {
+            EXPECT_EQ(TextForm(reference), TextForm(doc));
         }
-        EXPECT_EQ(before, qx::test::LiveHeapBlocks()) << "heap allocation " << first;
-        if (result == 0) {
-            break;
-        }
-        ++refused;
-        ASSERT_EQ(-90109, result) << "heap allocation " << first;
-        EXPECT_EQ(0u, children) << "heap allocation " << first;
     }
-    EXPECT_GT(refused, 10u);
+    EXPECT_GT(loop.RefusedRounds(), 10u);
+    EXPECT_EQ(before, qx::test::LiveHeapBlocks());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/HeapCounter.h"
+#include "support/RefusalLoop.h"
 #include "xmldom/CAttribute.h"
 #include "xmldom/CCDATA.h"
 #include "xmldom/CComment.h"
@@ -294,21 +295,18 @@ TEST(XmlTree, OperationsThatCatchOutOfMemoryChangeNothing) {
     EXPECT_EQ(before, TextForm(element));
 
     const WString value = W(L"value");
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::HeapRefusals refusals;
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         CElement target(W(L"Property"));
         const std::size_t blocks = qx::test::LiveHeapBlocks();
-        std::int32_t result = 0;
-        {
-            qx::test::HeapRefusal refusal(first);
-            result = target.SetText(value);
-        }
-        if (result == 0) {
+        loop.Answer(-90109, [&] { return target.SetText(value); });
+        if (!loop.Refused()) {
             EXPECT_EQ(L"<Property>\nvalue</Property>\n", TextForm(target));
-            break;
+            continue;
         }
-        EXPECT_EQ(-90109, result);
-        EXPECT_EQ(blocks, qx::test::LiveHeapBlocks());
-        EXPECT_EQ(L"<Property>\n</Property>\n", TextForm(target));
+        EXPECT_EQ(blocks, qx::test::LiveHeapBlocks()) << loop;
+        EXPECT_EQ(L"<Property>\n</Property>\n", TextForm(target)) << loop;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/HeapCounter.h"
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 #include "xmldom/CAttribute.h"
 #include "xmldom/CCDATA.h"
 #include "xmldom/CComment.h"
@@ -135,21 +136,17 @@ TEST(XmlWriter, SaveToBufferAnswersOutOfMemoryForEveryRefusedTaskAllocation) {
     ASSERT_EQ(0, doc->SaveToBuffer(reference));
 
     qx::test::MallocSpyRegistration spy;
-    std::uint32_t refused = 0;
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         SharedBuffer buffer("old", 3);
-        spy->Refuse(first, qx::test::MallocSpy::kEvery);
-        const std::int32_t result = doc->SaveToBuffer(buffer);
-        spy->Refuse(0);
-        if (result == 0) {
+        loop.Answer(-90109, [&] { return doc->SaveToBuffer(buffer); });
+        if (loop.Refused()) {
+            EXPECT_TRUE(KeptOrEmpty(buffer)) << loop;
+        } else {
             EXPECT_EQ(BytesOf(reference), BytesOf(buffer));
-            break;
         }
-        ++refused;
-        EXPECT_EQ(-90109, result) << "task allocation " << first;
-        EXPECT_TRUE(KeptOrEmpty(buffer)) << "task allocation " << first;
     }
-    EXPECT_GT(refused, 0u);
     EXPECT_EQ(0u, spy->LiveBlocks());
 }
 
@@ -158,25 +155,19 @@ TEST(XmlWriter, SaveToBufferAnswersOutOfMemoryForEveryRefusedHeapAllocation) {
     SharedBuffer reference;
     ASSERT_EQ(0, doc->SaveToBuffer(reference));
 
-    std::uint32_t refused = 0;
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::HeapRefusals refusals;
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         SharedBuffer buffer("old", 3);
         const std::size_t before = qx::test::LiveHeapBlocks();
-        std::int32_t result = 0;
-        {
-            qx::test::HeapRefusal refusal(first);
-            result = doc->SaveToBuffer(buffer);
-        }
-        EXPECT_EQ(before, qx::test::LiveHeapBlocks()) << "heap allocation " << first;
-        if (result == 0) {
+        loop.Answer(-90109, [&] { return doc->SaveToBuffer(buffer); });
+        EXPECT_EQ(before, qx::test::LiveHeapBlocks()) << loop;
+        if (loop.Refused()) {
+            EXPECT_TRUE(KeptOrEmpty(buffer)) << loop;
+        } else {
             EXPECT_EQ(BytesOf(reference), BytesOf(buffer));
-            break;
         }
-        ++refused;
-        EXPECT_EQ(-90109, result) << "heap allocation " << first;
-        EXPECT_TRUE(KeptOrEmpty(buffer)) << "heap allocation " << first;
     }
-    EXPECT_GT(refused, 0u);
 }
 
 } // namespace

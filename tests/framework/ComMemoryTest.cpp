@@ -1,5 +1,6 @@
 #include "framework/ComMemory.h"
 #include "framework/GuidText.h"
+#include "support/RefusalLoop.h"
 #include "support/StringText.h"
 #include "support/TaskMemCheckedTest.h"
 
@@ -62,19 +63,17 @@ TEST_F(ComMemoryTest, GuidTextsAreBracedUpperCase) {
 }
 
 TEST_F(ComMemoryTest, GuidToCoTaskStringReportsEveryRefusedAllocation) {
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::TaskAllocatorRefusals refusals(*spy_);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         wchar_t* text = reinterpret_cast<wchar_t*>(0x1234);
-        spy_->Refuse(first, qx::test::MallocSpy::kEvery);
-        const HRESULT result = GuidToCoTaskString(&kSample, &text);
-        spy_->Refuse(0);
+        const HRESULT result = loop.Answer(E_OUTOFMEMORY, [&] { return GuidToCoTaskString(&kSample, &text); });
         if (result == S_OK) {
             ::CoTaskMemFree(text);
-            EXPECT_GT(first, 1u);
-            break;
+            continue;
         }
-        EXPECT_EQ(E_OUTOFMEMORY, result) << "refusing from request " << first;
-        EXPECT_EQ(nullptr, text);
-        EXPECT_EQ(0u, spy_->LiveBlocks());
+        EXPECT_EQ(nullptr, text) << loop;
+        EXPECT_EQ(0u, spy_->LiveBlocks()) << loop;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "framework/CzrItemCategory.h"
 #include "qx/kfe/Guid.h"
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
+#include "support/ScopedResourceModule.h"
 
 #include <gtest/gtest.h>
 
@@ -194,9 +196,8 @@ TEST_F(CzrCreateNewWizardTest, EachCategoryRunsItsOwnHookThenFillEntries) {
 }
 
 TEST_F(CzrCreateNewWizardTest, RowsBecomeEntriesWithNamesAndIconsFromTheOwner) {
-    const HMODULE resources = ::LoadLibraryW(L"ZrSyx.dll");
-    ASSERT_NE(nullptr, resources);
-    CzrProvider::SetResourceModule(resources);
+    const qx::test::ScopedResourceModule resources(L"ZrSyx.dll");
+    ASSERT_NE(nullptr, resources.Get());
     {
         TestProvider* owner = nullptr;
         CqxComPtr<IzrProvider> ownerHeld = MakeProvider(&owner);
@@ -242,8 +243,6 @@ TEST_F(CzrCreateNewWizardTest, RowsBecomeEntriesWithNamesAndIconsFromTheOwner) {
         EXPECT_EQ(E_POINTER, held->GetEntries(kSoftwareCategory, nullptr, &entries));
         EXPECT_EQ(E_POINTER, held->GetEntries(kSoftwareCategory, &count, nullptr));
     }
-    CzrProvider::SetResourceModule(nullptr);
-    ::FreeLibrary(resources);
 }
 
 TEST_F(CzrCreateNewWizardTest, EntriesWithoutMemoryLeaveNothingBehind) {
@@ -253,26 +252,22 @@ TEST_F(CzrCreateNewWizardTest, EntriesWithoutMemoryLeaveNothingBehind) {
     CzrCreateNewRow row;
     row.nameText = L"Row";
     wizard->fillRows = {row, row, row};
-    int refusals = 0;
-    for (std::uint32_t first = 1;; ++first) {
-        const size_t before = spy->LiveBlocks();
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         ULONG count = 99;
         CzrCreateNewEntry* entries = reinterpret_cast<CzrCreateNewEntry*>(0x1);
-        spy->Refuse(first, qx::test::MallocSpy::kEvery);
-        const HRESULT result = held->GetEntries(kSoftwareCategory, &count, &entries);
-        spy->Refuse(0);
+        const HRESULT result =
+            loop.Answer(E_OUTOFMEMORY, [&] { return held->GetEntries(kSoftwareCategory, &count, &entries); });
         if (result == S_OK) {
             FreeEntries(entries, count);
-            break;
+            continue;
         }
-        ++refusals;
-        EXPECT_EQ(E_OUTOFMEMORY, result) << "refusing request " << first;
-        EXPECT_EQ(0u, count) << "refusing request " << first;
-        EXPECT_EQ(nullptr, entries) << "refusing request " << first;
-        EXPECT_EQ(before, spy->LiveBlocks()) << "refusing request " << first;
+        EXPECT_EQ(0u, count) << loop;
+        EXPECT_EQ(nullptr, entries) << loop;
     }
     // The rows' own texts, the array and three names.
-    EXPECT_GE(refusals, 4);
+    EXPECT_GE(loop.RefusedRounds(), 4u);
     wizard->fillRows.clear();
 }
 

@@ -5,6 +5,8 @@
 #include "framework/CzrItemUI.h"
 #include "framework/ItemClipboardFormats.h"
 #include "ProviderFakes.h"
+#include "support/RefusalLoop.h"
+#include "support/ScopedResourceModule.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -160,24 +162,25 @@ TEST_F(CzrItemUITest, ChildIdsGatherEveryChildsRecordsOrNothing) {
     // Every refused request: either everything that could be had, or nothing at all.
     const size_t liveBefore = spy_->LiveBlocks();
     bool refusedGrowth = false;
-    for (std::uint32_t refused = 1; refused <= 16; ++refused) {
-        spy_->Refuse(refused);
+    qx::test::TaskAllocatorRefusals refusals(*spy_, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         count = 7;
         records = reinterpret_cast<QXIM*>(1);
-        const HRESULT result = item_.object->GetChildIds(0, &count, &records);
-        spy_->Refuse(0);
+        const HRESULT result = loop.Run([&] { return item_.object->GetChildIds(0, &count, &records); });
         if (result == E_OUTOFMEMORY) {
             refusedGrowth = true;
-            EXPECT_EQ(0u, count);
-            EXPECT_EQ(nullptr, records);
+            EXPECT_TRUE(loop.Refused()) << loop;
+            EXPECT_EQ(0u, count) << loop;
+            EXPECT_EQ(nullptr, records) << loop;
         } else {
-            ASSERT_EQ(S_OK, result) << refused;
+            ASSERT_EQ(S_OK, result) << loop;
             for (ULONG i = 0; i < count; ++i) {
                 records[i].Clear();
             }
             CoTaskMemFree(records);
         }
-        EXPECT_EQ(liveBefore, spy_->LiveBlocks()) << "refused request " << refused;
+        EXPECT_EQ(liveBefore, spy_->LiveBlocks()) << loop;
     }
     EXPECT_TRUE(refusedGrowth);
 }
@@ -368,14 +371,14 @@ TEST_F(CzrItemUITest, TextKindsAnswerTheirTextAndId) {
     ULONG id = 99;
     EXPECT_EQ(E_FAIL, other.object->GetText(3, &text, &id)) << "no resource module";
     EXPECT_EQ(nullptr, text);
-    HMODULE module = LoadLibraryW(L"ZrSyx.dll");
-    ASSERT_NE(nullptr, module);
-    CzrProvider::SetResourceModule(module);
-    const HRESULT result = other.object->GetText(3, &text, &id);
-    CzrProvider::SetResourceModule(nullptr);
+    HRESULT result = E_UNEXPECTED;
     char path[MAX_PATH] = {};
-    GetModuleFileNameA(module, path, MAX_PATH);
-    FreeLibrary(module);
+    {
+        const qx::test::ScopedResourceModule module(L"ZrSyx.dll");
+        ASSERT_NE(nullptr, module.Get());
+        result = other.object->GetText(3, &text, &id);
+        GetModuleFileNameA(module.Get(), path, MAX_PATH);
+    }
     wchar_t widePath[MAX_PATH] = {};
     MultiByteToWideChar(CP_THREAD_ACP, 0, path, -1, widePath, MAX_PATH);
     EXPECT_EQ(S_OK, result);

@@ -1,7 +1,7 @@
 // Project item objects bound to stand-in host items the way the host and the item-type
 // registration bind them.
 
-#include "HostEngineLibrary.h"
+#include "support/HostEngineLibrary.h"
 #include "HostProviderCallback.h"
 #include "ProjectKitFixture.h"
 #include "framework/CqxBSTR.h"

@@ -2,6 +2,7 @@
 
 #include "framework/CqxComPtr.h"
 #include "framework/CzrProvider.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -130,29 +131,25 @@ TEST_F(CzrProviderListsTest, EmptyDescriptionListIsSFalseWithNothingHandedOut) {
 TEST_F(CzrProviderListsTest, DescriptionsThatCannotBeCopiedLeaveNothingBehind) {
     provider_->descriptions.push_back(Description(L"Master", kTypeA, 1));
     provider_->descriptions.push_back(Description(L"Slave", kTypeB, 2));
-    const size_t before = spy_->LiveBlocks();
-    int refusals = 0;
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::TaskAllocatorRefusals refusals(*spy_);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         ItemTypeDescription* descriptions = reinterpret_cast<ItemTypeDescription*>(kUntouched);
         ULONG count = 99;
-        spy_->Refuse(first, qx::test::MallocSpy::kEvery);
-        const HRESULT result = holder_->EnumItemTypeDescriptions(&descriptions, &count);
-        spy_->Refuse(0);
+        const HRESULT result =
+            loop.Answer(E_OUTOFMEMORY, [&] { return holder_->EnumItemTypeDescriptions(&descriptions, &count); });
         if (result == S_OK) {
             for (ULONG i = 0; i < count; ++i) {
                 descriptions[i].Clear();
             }
             ::CoTaskMemFree(descriptions);
-            break;
+            continue;
         }
-        ++refusals;
-        EXPECT_EQ(E_OUTOFMEMORY, result) << "refusing request " << first;
-        EXPECT_EQ(nullptr, descriptions) << "refusing request " << first;
-        EXPECT_EQ(0u, count) << "refusing request " << first;
-        EXPECT_EQ(before, spy_->LiveBlocks()) << "refusing request " << first;
+        EXPECT_EQ(nullptr, descriptions) << loop;
+        EXPECT_EQ(0u, count) << loop;
     }
     // The provider's copy (2 names, 2 type arrays) and the host's (array, 2 names, 2 arrays).
-    EXPECT_GE(refusals, 9);
+    EXPECT_GE(loop.RefusedRounds(), 9u);
     provider_->descriptions.clear();
 }
 
@@ -230,31 +227,29 @@ TEST_F(CzrProviderListsTest, QuestionableTypesWithoutMemoryFreeTheTexts) {
     };
     CqxComPtr<IzrQuestionableProvider> questionable;
     ASSERT_EQ(S_OK, questionable.QueryFrom(holder_.Get()));
-    int refusals = 0;
-    for (std::uint32_t first = 1;; ++first) {
+    qx::test::TaskAllocatorRefusals refusals(*spy_);
+    qx::test::RefusalLoop loop(refusals, qx::test::Leaks::Unchecked);
+    while (loop.NextRound()) {
         const size_t before = spy_->LiveBlocks();
         GUID* types = kUntouched;
         BSTR* texts = reinterpret_cast<BSTR*>(kUntouched);
         ULONG count = 99;
-        spy_->Refuse(first, qx::test::MallocSpy::kEvery);
-        const HRESULT result = questionable->QueryQuestionableItemTypes(&types, &texts, &count);
-        spy_->Refuse(0);
+        const HRESULT result = loop.Answer(
+            E_OUTOFMEMORY, [&] { return questionable->QueryQuestionableItemTypes(&types, &texts, &count); });
         if (result == S_OK) {
             EXPECT_EQ(std::wstring(L"Yes"), texts[0]);
             ::SysFreeString(texts[0]);
             ::CoTaskMemFree(types);
             ::CoTaskMemFree(texts);
-            break;
+            continue;
         }
-        ++refusals;
-        EXPECT_EQ(E_OUTOFMEMORY, result) << "refusing request " << first;
-        EXPECT_EQ(nullptr, types) << "refusing request " << first;
-        EXPECT_EQ(nullptr, texts) << "refusing request " << first;
-        EXPECT_EQ(0u, count) << "refusing request " << first;
+        EXPECT_EQ(nullptr, types) << loop;
+        EXPECT_EQ(nullptr, texts) << loop;
+        EXPECT_EQ(0u, count) << loop;
         // The text the operation handed over is gone with the failure.
-        EXPECT_EQ(before - 1, spy_->LiveBlocks()) << "refusing request " << first;
+        EXPECT_EQ(before - 1, spy_->LiveBlocks()) << loop;
     }
-    EXPECT_EQ(2, refusals);
+    EXPECT_EQ(2u, loop.RefusedRounds());
     provider_->questionable = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/CqxComPtr.h"
 #include "framework/CzrpEnumQXIMOnArray.h"
 #include "support/HeapCounter.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -215,29 +216,26 @@ TEST_F(CzrpEnumQXIMOnArrayTest, ARefusedCopyGivesBackTheWholeBatch) {
     for (QXIM& record : out) {
         record.cbSize = 77;
     }
-    const std::size_t before = spy_->LiveBlocks();
 
     // No Reset between the attempts: each failed call must leave the position where it began,
     // so the first attempt that succeeds still gets the first three records.
     bool succeeded = false;
-    for (std::uint32_t first = 1; first <= 16; ++first) {
+    qx::test::TaskAllocatorRefusals refusals(*spy_);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         ULONG fetched = 99;
-        spy_->Refuse(first, qx::test::MallocSpy::kEvery);
-        const HRESULT result = enumerator->Next(3, out.data(), &fetched);
-        spy_->Refuse(0);
-        if (result == S_OK) {
-            succeeded = true;
+        const HRESULT result = loop.Answer(E_OUTOFMEMORY, [&] { return enumerator->Next(3, out.data(), &fetched); });
+        if (!loop.Refused()) {
+            succeeded = result == S_OK;
             EXPECT_EQ(3u, fetched);
             EXPECT_EQ(L"r0 r1 r2 ", Names(out, 3));
-            EXPECT_GT(first, 3u) << "each record's further types are a request of their own";
-            break;
+            EXPECT_GT(loop.Round(), 3u) << "each record's further types are a request of their own";
+            continue;
         }
-        ASSERT_EQ(E_OUTOFMEMORY, result) << "refusing from request " << first;
-        EXPECT_EQ(0u, fetched);
-        EXPECT_EQ(before, spy_->LiveBlocks());
+        EXPECT_EQ(0u, fetched) << loop;
         for (const QXIM& record : out) {
-            EXPECT_EQ(nullptr, record.name);
-            EXPECT_EQ(0u, record.furtherTypeCount);
+            EXPECT_EQ(nullptr, record.name) << loop;
+            EXPECT_EQ(0u, record.furtherTypeCount) << loop;
             EXPECT_EQ(77u, record.cbSize) << "a copy never writes the caller's cbSize";
         }
     }

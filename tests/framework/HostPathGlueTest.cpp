@@ -1,4 +1,4 @@
-#include "HostEngineLibrary.h"
+#include "support/HostEngineLibrary.h"
 
 #include "qx/kfe/ov/HostPath.h"
 #include "qx/kfe/ov/HostPathIsInLibrary.h"
@@ -19,7 +19,7 @@ using HostPathGlueTest = OvrtEngineTest;
 
 // Widgets.ovlib: an archive of Gauge.gd, Dialogs\Confirm.gd and Dialogs\Progress.gd;
 // Folder.ovlib: a folder that holds Inside.gd.
-const std::string kData = PAXUM_TEST_DATA_DIR "/hostruntime/";
+const std::string kData = PAXUM_HOST_RUNTIME_DATA_DIR "/";
 
 std::string LastName(HostPath path) {
     char name[kHostNameCapacity] = {};

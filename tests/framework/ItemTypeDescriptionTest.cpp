@@ -1,4 +1,5 @@
 #include "framework/ItemTypeDescription.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
 #include <gtest/gtest.h>
@@ -65,15 +66,15 @@ TEST_F(ItemTypeDescriptionTest, ARecordWithoutNameOrTypesCopiesAsSuch) {
 
 TEST_F(ItemTypeDescriptionTest, ARefusedCopyLeavesNothingAndAssignmentKeepsTheTarget) {
     const ItemTypeDescription source = Sample();
-    const std::size_t before = spy_->LiveBlocks();
-    qx::test::ForEachRefusedRequest(
-        *spy_, [&] { const ItemTypeDescription copy(source); },
-        [&] { EXPECT_EQ(before, spy_->LiveBlocks()); });
+    EXPECT_GE(qx::test::ExpectEveryRefusalThrows(qx::test::TaskAllocatorRefusals(*spy_),
+                                                 [&] { const ItemTypeDescription copy(source); }),
+              1u);
 
     ItemTypeDescription target;
     target.type = kFurther;
-    qx::test::ForEachRefusedRequest(
-        *spy_, [&] { target = source; }, [&] { EXPECT_TRUE(IsEqualGUID(kFurther, target.type)); });
+    qx::test::ExpectEveryRefusalThrows(
+        qx::test::TaskAllocatorRefusals(*spy_), [&] { target = source; },
+        [&](const auto& loop) { EXPECT_TRUE(IsEqualGUID(kFurther, target.type)) << loop; });
     EXPECT_TRUE(IsEqualGUID(kModule, target.type));
 }
 

@@ -8,6 +8,7 @@
 #include "framework/CzrStatusbar.h"
 #include "framework/CzrToolbar.h"
 #include "framework/LoadProviderIcon.h"
+#include "support/ScopedResourceModule.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,7 @@ constexpr CzrCommandId kCommand = {
 constexpr CzrCommandId kSubmenu = {{0x0000ABCD, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}}, 0};
 constexpr ULONG kRouted = 0x2;
 
-// Makes a loaded stand-in library the resource module for the test's lifetime.
-class ScopedResourceModule {
-public:
-    explicit ScopedResourceModule(const wchar_t* name) : module_(::LoadLibraryW(name)) {
-        EXPECT_NE(nullptr, module_);
-        CzrProvider::SetResourceModule(module_);
-    }
-    ~ScopedResourceModule() {
-        CzrProvider::SetResourceModule(nullptr);
-        ::FreeLibrary(module_);
-    }
-    ScopedResourceModule(const ScopedResourceModule&) = delete;
-    ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
-
-private:
-    HMODULE module_;
-};
+using qx::test::ScopedResourceModule;
 
 CzrMenuEntry Row(ULONG position, LONG textId = -1) {
     CzrMenuEntry row;

@@ -1,4 +1,4 @@
-#include "HostEngineLibrary.h"
+#include "support/HostEngineLibrary.h"
 
 #include "qx/kfe/ov/HostErrorText.h"
 #include "qx/kfe/ov/OVErrorException.h"

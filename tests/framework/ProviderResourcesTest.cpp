@@ -3,6 +3,7 @@
 #include "framework/ConfigToolResources.h"
 #include "framework/CzrProvider.h"
 #include "framework/LoadResourceStringBSTR.h"
+#include "support/ScopedResourceModule.h"
 #include "support/StringText.h"
 
 #include <gtest/gtest.h>
@@ -63,23 +64,7 @@ std::wstring Text(const qx::kfe::StringBase<wchar_t>& text) {
     return qx::test::Text(text);
 }
 
-// Makes a loaded stand-in library the resource module for the test's lifetime.
-class ScopedResourceModule {
-public:
-    explicit ScopedResourceModule(const wchar_t* name) : module_(::LoadLibraryW(name)) {
-        EXPECT_NE(nullptr, module_) << "stand-in library missing beside the test";
-        CzrProvider::SetResourceModule(module_);
-    }
-    ~ScopedResourceModule() {
-        CzrProvider::SetResourceModule(nullptr);
-        ::FreeLibrary(module_);
-    }
-    ScopedResourceModule(const ScopedResourceModule&) = delete;
-    ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
-
-private:
-    HMODULE module_;
-};
+using qx::test::ScopedResourceModule;
 
 class ProviderResourcesTest : public ComObjectTest {};
 

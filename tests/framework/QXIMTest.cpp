@@ -1,6 +1,7 @@
 #include "framework/GuidLess.h"
 #include "framework/QXIM.h"
 #include "qx/kfe/Guid.h"
+#include "support/RefusalLoop.h"
 #include "support/StringText.h"
 #include "support/TaskMemCheckedTest.h"
 
@@ -199,15 +200,15 @@ TEST_F(QXIMTest, ACountWithoutAnArrayCopiesAsNoFurtherTypes) {
 TEST_F(QXIMTest, ARefusedCopyConstructionLeavesNothing) {
     QXIM source = Make({L"Module 4", kSlave, 1, kMaster});
     GiveFurtherTypes(source, {kData1Low});
-    const std::size_t before = spy_->LiveBlocks();
-    const std::uint32_t refused = qx::test::ForEachRefusedRequest(
-        *spy_, [&] { const QXIM copy(source); }, [&] { EXPECT_EQ(before, spy_->LiveBlocks()); });
+    const std::uint32_t refused = qx::test::ExpectEveryRefusalThrows(qx::test::TaskAllocatorRefusals(*spy_),
+                                                                     [&] { const QXIM copy(source); });
     EXPECT_GE(refused, 1u);
 
     // Assignment copies first, so a refusal leaves the target as it was.
     QXIM target = Make({L"kept"});
-    qx::test::ForEachRefusedRequest(
-        *spy_, [&] { target = source; }, [&] { EXPECT_EQ(std::wstring(L"kept"), target.name); });
+    qx::test::ExpectEveryRefusalThrows(
+        qx::test::TaskAllocatorRefusals(*spy_), [&] { target = source; },
+        [&](const auto& loop) { EXPECT_EQ(std::wstring(L"kept"), target.name) << loop; });
     EXPECT_EQ(0, QXIM::Compare(source, target));
 }
 

@@ -2,6 +2,7 @@
 #include "model/InitCommandXml.h"
 #include "model/LogicResult.h"
 #include "qx/kfe/Exception.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 #include "InitCmdText.h"
 #include "TestLogicItem.h"
@@ -121,19 +122,22 @@ TEST_F(InitCommandMemoryTest, ACopyThatRunsOutOfMemoryChangesNothing) {
                                          Command(8, 4, 3, 3, L"third", L"refused", true)};
     std::vector<InitCmd> out = {Command(0, 0, 9, 9, L"out", L"untouched", false)};
 
+    EXPECT_EQ(2u, qx::test::ExpectEveryRefusalAnswers(
+                      qx::test::TaskAllocatorRefusals(*spy_, qx::test::Refuse::TheFirstOnly), LogicOutOfMemory,
+                      [&] { return owner.collection->GetInitCommands(out); },
+                      [&](const auto& loop) {
+                          EXPECT_EQ((std::vector<std::wstring>{L"0>0 9:9 [out] [untouched] -"}), Describe(out))
+                              << loop;
+                      }));
     // Each command copies two texts: every one of those requests can fail the copy.
-    for (std::uint32_t refused = 1; refused <= 4; ++refused) {
-        spy_->Refuse(refused, 1);
-        EXPECT_EQ(LogicOutOfMemory, owner.collection->SetInitCommands(second)) << refused;
-        spy_->Refuse(0);
-        EXPECT_EQ((std::vector<std::wstring>{L"2>4 1:1 [first] [kept] -"}), CommandsOf(*owner.collection));
-    }
-    for (std::uint32_t refused = 1; refused <= 2; ++refused) {
-        spy_->Refuse(refused, 1);
-        EXPECT_EQ(LogicOutOfMemory, owner.collection->GetInitCommands(out)) << refused;
-        spy_->Refuse(0);
-        EXPECT_EQ((std::vector<std::wstring>{L"0>0 9:9 [out] [untouched] -"}), Describe(out));
-    }
+    EXPECT_EQ(4u, qx::test::ExpectEveryRefusalAnswers(
+                      qx::test::TaskAllocatorRefusals(*spy_, qx::test::Refuse::TheFirstOnly), LogicOutOfMemory,
+                      [&] { return owner.collection->SetInitCommands(second); },
+                      [&](const auto& loop) {
+                          EXPECT_EQ((std::vector<std::wstring>{L"2>4 1:1 [first] [kept] -"}),
+                                    CommandsOf(*owner.collection))
+                              << loop;
+                      }));
 }
 
 TEST(InitCommands, TheXmlFormIsOneItemPerCommandWithSevenPropertiesInOrder) {

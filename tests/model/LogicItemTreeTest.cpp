@@ -1,5 +1,6 @@
 #include "model/LiveLogicItems.h"
 #include "model/LogicResult.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 #include "TestLogicItem.h"
 
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
@@ -143,22 +145,25 @@ using LogicItemMemoryTest = qx::test::TaskMemCheckedTest;
 // refusal leaves a complete item with status 0x80054401, any other one throws.
 TEST_F(LogicItemMemoryTest, ARefusedScratchBufferGivesStatus80054401) {
     bool sawOutOfMemoryStatus = false;
-    for (std::uint32_t first = 1; first < 16; ++first) {
-        spy_->Refuse(first, 1);
+    qx::test::TaskAllocatorRefusals refusals(*spy_, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        std::optional<TestLogicItem> item;
         try {
-            TestLogicItem item;
-            spy_->Refuse(0);
-            if (item.GetStatus() == LogicOutOfMemory) {
-                sawOutOfMemoryStatus = true;
-                EXPECT_EQ(nullptr, item.GetScratchBuffer());
-                EXPECT_EQ(0, item.SetName(L"Still usable"));
-                EXPECT_EQ(LogicOutOfMemory, item.Initialize());
-            } else {
-                EXPECT_EQ(0, item.GetStatus());
-            }
+            loop.Run([&] { item.emplace(); });
         } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(loop.Refused()) << loop;
+            continue;
         }
-        spy_->Refuse(0);
+        if (item->GetStatus() == LogicOutOfMemory) {
+            sawOutOfMemoryStatus = true;
+            EXPECT_TRUE(loop.Refused()) << loop;
+            EXPECT_EQ(nullptr, item->GetScratchBuffer()) << loop;
+            EXPECT_EQ(0, item->SetName(L"Still usable")) << loop;
+            EXPECT_EQ(LogicOutOfMemory, item->Initialize()) << loop;
+        } else {
+            EXPECT_EQ(0, item->GetStatus()) << loop;
+        }
     }
     EXPECT_TRUE(sawOutOfMemoryStatus);
 }

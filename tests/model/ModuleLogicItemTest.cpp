@@ -7,6 +7,7 @@
 #include "qx/kfe/Exception.h"
 #include "qx/kfe/NumberConversion.h"
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 #include "TestLogicItem.h"
 #include "TestXml.h"
 #include "xmldom/CDoc.h"
@@ -366,35 +367,33 @@ TEST_F(ModuleLogicItem, AModuleThatRunsOutOfMemoryIsNeverLeftHalfPlaced) {
     const WString noTypeName;
     qx::test::MallocSpyRegistration spy;
     bool sawFailingStatus = false;
-    for (std::uint32_t refused = 1;; ++refused) {
-        spy->Refuse(refused);
+    qx::test::TaskAllocatorRefusals refusals(*spy, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         std::unique_ptr<CModuleLogicItem> module;
         bool threw = false;
         try {
-            module.reset(new CModuleLogicItem(ModuleOf(kInputModule), noTypeName, 3, slave_));
+            loop.Run([&] { module.reset(new CModuleLogicItem(ModuleOf(kInputModule), noTypeName, 3, slave_)); });
         } catch (const std::bad_alloc&) {
             threw = true;
         }
-        const bool wasRefused = spy->Requests() >= refused;
-        spy->Refuse(0);
         if (threw) {
-            EXPECT_EQ(0u, slave_->GetChildCount()) << refused;
+            EXPECT_TRUE(loop.Refused()) << loop;
+            EXPECT_EQ(0u, slave_->GetChildCount()) << loop;
             continue;
         }
         if (module->GetStatus() == LogicOk) {
             // The slave owns a module that placed itself.
-            ASSERT_EQ(0, slave_->IndexOfChild(module.get())) << refused;
-            EXPECT_EQ(2u, module->GetCollections().size());
+            ASSERT_EQ(0, slave_->IndexOfChild(module.get())) << loop;
+            EXPECT_EQ(2u, module->GetCollections().size()) << loop;
             slave_->RemoveChild(module.release());
-            if (!wasRefused) {
-                break;
-            }
             continue;
         }
         sawFailingStatus = true;
+        EXPECT_TRUE(loop.Refused()) << loop;
         EXPECT_TRUE(module->GetStatus() == LogicCreationFailed || module->GetStatus() == LogicOutOfMemory)
-            << refused << ": " << module->GetStatus();
-        EXPECT_EQ(-1, slave_->IndexOfChild(module.get())) << refused;
+            << loop << ": " << module->GetStatus();
+        EXPECT_EQ(-1, slave_->IndexOfChild(module.get())) << loop;
     }
     EXPECT_TRUE(sawFailingStatus);
     EXPECT_EQ(0u, spy->LiveBlocks());

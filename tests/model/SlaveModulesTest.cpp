@@ -1,6 +1,7 @@
 #include "SlaveProfiles.h"
 #include "TestLogicItem.h"
 #include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
 
 #include "model/CMasterLogicItem.h"
 #include "model/CModuleLogicItem.h"
@@ -73,24 +74,21 @@ TEST_F(SlavesOfMaster, ASlaveWhoseConstructionFailedIsDeleted) {
     const SlaveInfo identity = HarnwickIdentity(kCoupler);
     qx::test::MallocSpyRegistration spy;
     bool sawFailedCreation = false;
-    for (std::uint32_t first = 1;; ++first) {
-        spy->Refuse(first);
+    qx::test::TaskAllocatorRefusals refusals(*spy, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         CSlaveLogicItem* created = nullptr;
-        const std::int32_t result = tree.master->CreateSlave(identity, &created);
-        const bool refused = spy->Requests() >= first;
-        spy->Refuse(0);
+        const std::int32_t result = loop.Run([&] { return tree.master->CreateSlave(identity, &created); });
         if (result == LogicOk) {
-            ASSERT_NE(nullptr, created);
+            ASSERT_NE(nullptr, created) << loop;
             tree.master->RemoveChild(created);
-            if (!refused) {
-                break;
-            }
             continue;
         }
         // A slave that could not be made whole is gone again.
-        EXPECT_TRUE(result == LogicCreationFailed || result == LogicOutOfMemory) << first << ": " << result;
+        EXPECT_TRUE(loop.Refused()) << loop << ": " << result;
+        EXPECT_TRUE(result == LogicCreationFailed || result == LogicOutOfMemory) << loop << ": " << result;
         sawFailedCreation = sawFailedCreation || result == LogicCreationFailed;
-        EXPECT_EQ(0u, tree.master->GetChildCount()) << first;
+        EXPECT_EQ(0u, tree.master->GetChildCount()) << loop;
     }
     EXPECT_TRUE(sawFailedCreation);
     EXPECT_EQ(0u, spy->LiveBlocks());
@@ -113,23 +111,21 @@ TEST_F(SlaveModules, CreateModuleRefusesASlotInUseAndHandsBackItsModule) {
     const WString noTypeName;
     qx::test::MallocSpyRegistration spy;
     bool sawFailedCreation = false;
-    for (std::uint32_t refused = 1;; ++refused) {
-        spy->Refuse(refused);
+    qx::test::TaskAllocatorRefusals refusals(*spy, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         second = first;
-        const std::int32_t result = slave->CreateModule(identity, noTypeName, 5, &second);
-        const bool wasRefused = spy->Requests() >= refused;
-        spy->Refuse(0);
+        const std::int32_t result =
+            loop.Run([&] { return slave->CreateModule(identity, noTypeName, 5, &second); });
         if (result == LogicOk) {
             slave->RemoveChild(second);
-            if (!wasRefused) {
-                break;
-            }
             continue;
         }
-        EXPECT_TRUE(result == LogicCreationFailed || result == LogicOutOfMemory) << refused << ": " << result;
+        EXPECT_TRUE(loop.Refused()) << loop << ": " << result;
+        EXPECT_TRUE(result == LogicCreationFailed || result == LogicOutOfMemory) << loop << ": " << result;
         sawFailedCreation = sawFailedCreation || result == LogicCreationFailed;
-        EXPECT_EQ(nullptr, second);
-        EXPECT_EQ(1u, slave->GetChildCount());
+        EXPECT_EQ(nullptr, second) << loop;
+        EXPECT_EQ(1u, slave->GetChildCount()) << loop;
     }
     EXPECT_TRUE(sawFailedCreation);
 }

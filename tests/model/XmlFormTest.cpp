@@ -1,6 +1,7 @@
 #include "model/ItemElement.h"
 #include "model/LogicResult.h"
 #include "qx/kfe/Exception.h"
+#include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 #include "TestLogicItem.h"
 #include "TestXml.h"
@@ -223,20 +224,15 @@ TEST_F(XmlFormMemoryTest, ARefusedRequestLeaksNothing) {
     top.writesExtra = true;
     new TestLogicItem(new TestLogicItem(&top, L"Child"), L"Grandchild");
 
-    spy_->Refuse(0);
-    {
+    qx::test::TaskAllocatorRefusals refusals(*spy_, qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
         CDocPtr document;
-        ASSERT_EQ(0, top.SerializeToDocument(document, true));
-    }
-    const std::uint32_t requests = spy_->Requests();
-    ASSERT_GT(requests, 10u);
-    for (std::uint32_t refused = 1; refused <= requests; ++refused) {
-        CDocPtr document;
-        spy_->Refuse(refused, 1);
         try {
-            EXPECT_EQ(0, top.SerializeToDocument(document, true));
+            EXPECT_EQ(0, loop.Run([&] { return top.SerializeToDocument(document, true); })) << loop;
         } catch (const std::bad_alloc&) {
+            EXPECT_TRUE(loop.Refused()) << loop;
         }
-        spy_->Refuse(0);
     }
+    EXPECT_GT(loop.RefusedRounds(), 10u);
 }

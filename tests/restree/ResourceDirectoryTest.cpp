@@ -3,6 +3,7 @@
 #include "qx/kfe/osdep/ScopedHandle.h"
 #include "source/c/ovhw/ResourceDirectory.h"
 #include "support/ObjectHandle.h"
+#include "support/ReportFile.h"
 
 #include <gtest/gtest.h>
 
@@ -127,15 +128,7 @@ std::wstring ReportedDirectory(const paxum::test::ObjectHandle& child, const std
         !::GetExitCodeProcess(child.Get(), &exitCode) || exitCode != 0) {
         return L"(copy failed)";
     }
-    const osdep::ScopedHandle file(
-        ::CreateFileW(report.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) {
-        return L"(no report)";
-    }
-    std::vector<wchar_t> units(4 * MAX_PATH);
-    DWORD read = 0;
-    ::ReadFile(file.Get(), units.data(), static_cast<DWORD>(units.size() * sizeof(wchar_t)), &read, nullptr);
-    return std::wstring(units.data(), read / sizeof(wchar_t));
+    return qx::test::ReadReport(report);
 }
 
 TEST(ResourceDirectory, FoundFromWhereTheExecutableLies) {

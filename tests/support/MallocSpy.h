@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <unordered_set>
 
 namespace qx::test {
@@ -80,23 +79,5 @@ public:
 private:
     MallocSpy* spy_;
 };
-
-// Runs `operation` again and again with its first, second, third ... request refused, and every
-// request after that one too, until it completes. After each run that ended in std::bad_alloc
-// `afterRefusal` checks what the failure left. Answers the number of refused runs.
-template <typename Operation, typename Check>
-std::uint32_t ForEachRefusedRequest(MallocSpy& spy, Operation operation, Check afterRefusal) {
-    for (std::uint32_t first = 1;; ++first) {
-        spy.Refuse(first, MallocSpy::kEvery);
-        try {
-            operation();
-            spy.Refuse(0);
-            return first - 1;
-        } catch (const std::bad_alloc&) {
-            spy.Refuse(0);
-            afterRefusal();
-        }
-    }
-}
 
 } // namespace qx::test

@@ -20,6 +20,15 @@ std::basic_string<T> Units(std::string_view ascii) {
     return std::basic_string<T>(ascii.begin(), ascii.end());
 }
 
+// The ASCII of a wide text, with '?' for every unit outside it.
+inline std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (const wchar_t unit : text) {
+        out += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    return out;
+}
+
 template <typename T>
 kfe::StringBase<T> Make(std::string_view ascii) {
     const std::basic_string<T> units = Units<T>(ascii);

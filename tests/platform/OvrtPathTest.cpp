@@ -1,4 +1,4 @@
-#include "HostEngineLibrary.h"
+#include "support/HostEngineLibrary.h"
 
 #include <ovrt/HostRuntime.h>
 

@@ -5,9 +5,9 @@
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostTargetItem.h"
-#include "ProjectKitFixture.h"
 #include "framework/CqxBSTR.h"
 #include "framework/QXIM.h"
+#include "support/HostItemTypes.h"
 
 #include <gtest/gtest.h>
 

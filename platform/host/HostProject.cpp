@@ -224,7 +224,13 @@ HRESULT STDMETHODCALLTYPE HostProject::Method11() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::Method12() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::Method13() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::Method14() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostProject::Method16() noexcept { return E_NOTIMPL; }
+HRESULT STDMETHODCALLTYPE HostProject::EnumTopLevelItems(IovEnumProjectItem** items) noexcept {
+    if (items == nullptr) {
+        return E_POINTER;
+    }
+    *items = nullptr;
+    return root_ ? root_->EnumChildren(items) : kHostItemDetached;
+}
 HRESULT STDMETHODCALLTYPE HostProject::Method17() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::Method18() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::Method20() noexcept { return E_NOTIMPL; }

@@ -76,7 +76,8 @@ public:
     HRESULT STDMETHODCALLTYPE Method14() noexcept override;
     // kHostNotFound, with *item null, for an unknown id.
     HRESULT STDMETHODCALLTYPE FindItem(GUID itemId, IovProjectItem** item) noexcept override;
-    HRESULT STDMETHODCALLTYPE Method16() noexcept override;
+    // The top item's children; kHostItemDetached once the project is closed.
+    HRESULT STDMETHODCALLTYPE EnumTopLevelItems(IovEnumProjectItem** items) noexcept override;
     HRESULT STDMETHODCALLTYPE Method17() noexcept override;
     HRESULT STDMETHODCALLTYPE Method18() noexcept override;
     HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;

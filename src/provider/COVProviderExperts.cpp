@@ -4,7 +4,7 @@
 
 #include "framework/BoundaryGuard.h"
 #include "framework/CQXComObject.h"
-#include "framework/ComMemory.h"
+#include "framework/InterfaceArrayHolder.h"
 #include "framework/HostServicesAccess.h"
 #include "provider/CProjectDependencyItem.h"
 #include "provider/CProviderHelper.h"
@@ -71,13 +71,12 @@ HRESULT STDMETHODCALLTYPE COVProvider::GetDependencies(const QXIM* item, ULONG* 
     }
     CqxComPtr<IovDependencyItem> dependency(created);
     created->Init(parent.Get(), 0);
-    IUnknown** const block = CoTaskMemAllocArray<IUnknown*>(1);
-    if (block == nullptr) {
+    InterfaceArrayHolder<IUnknown> block;
+    if (!block.TryAllocate(1)) {
         return E_OUTOFMEMORY;
     }
     block[0] = dependency.Detach();
-    *dependencies = block;
-    *count = 1;
+    block.Detach(dependencies, count);
     return S_OK;
 } QX_CATCH_RETURN()
 

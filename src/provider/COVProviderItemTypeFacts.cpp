@@ -3,7 +3,7 @@
 #include "provider/COVProvider.h"
 
 #include "framework/BoundaryGuard.h"
-#include "framework/ComMemory.h"
+#include "framework/CoTaskMemArrayHolder.h"
 #include "provider/CProviderHelper.h"
 #include "provider/ItemTypes.h"
 
@@ -57,13 +57,12 @@ HRESULT COVProvider::AnswerItemTypeAttributes(GUID type, ULONG* count, GUID** at
     if (!IsOwnItemType(type)) {
         return S_OK;
     }
-    GUID* const block = CoTaskMemAllocArray<GUID>(std::size(kOwnTypeAttributes));
-    if (block == nullptr) {
+    CoTaskMemArrayHolder<GUID> block;
+    if (!block.TryAllocate(std::size(kOwnTypeAttributes))) {
         return E_OUTOFMEMORY;
     }
-    std::copy(std::begin(kOwnTypeAttributes), std::end(kOwnTypeAttributes), block);
-    *attributes = block;
-    *count = static_cast<ULONG>(std::size(kOwnTypeAttributes));
+    std::copy(std::begin(kOwnTypeAttributes), std::end(kOwnTypeAttributes), block.begin());
+    block.Detach(attributes, count);
     return S_OK;
 } QX_CATCH_RETURN()
 

@@ -93,10 +93,10 @@ HRESULT STDMETHODCALLTYPE COVProvider::LoadProject(IUnknown* project) noexcept t
     if (site_.Get() == nullptr || helper_ == nullptr) {
         return E_FAIL;
     }
-    // The site stands for the project's top item; the top-level items are its children.
-    CqxComPtr<IovProjectItem> top;
+    CqxComPtr<IovProject> site;
     CqxComPtr<IovEnumProjectItem> items;
-    if (top.QueryFrom(site_.Get()) != S_OK || top->EnumChildren(items.Receive()) != S_OK || items.Get() == nullptr) {
+    if (site.QueryFrom(site_.Get()) != S_OK || site->EnumTopLevelItems(items.Receive()) != S_OK ||
+        items.Get() == nullptr) {
         return S_OK;
     }
     loadedItems_.clear();

@@ -44,7 +44,7 @@ std::wstring SystemText(VARIANT value) {
 }
 
 TEST_F(HostKitTest, PropertyBagKeepsTypedValuesWithTheirPersistFlag) {
-    CqxComPtr<IovProjectPropertyBag> bag;
+    HostComPtr<IovProjectPropertyBag> bag;
     ASSERT_EQ(S_OK, project_->Root()->GetPropertyBag(bag.Receive()));
     EXPECT_EQ(S_OK, bag->SetBool(L"ECAT.Flag", TRUE, 1));
     EXPECT_EQ(S_OK, bag->SetInt32(L"_logicItemPtr", -5, 0));
@@ -74,7 +74,7 @@ TEST_F(HostKitTest, PropertyBagKeepsTypedValuesWithTheirPersistFlag) {
 }
 
 TEST_F(HostKitTest, PropertyBagGettersFailWithoutTouchingTheirValue) {
-    CqxComPtr<IovProjectPropertyBag> bag;
+    HostComPtr<IovProjectPropertyBag> bag;
     ASSERT_EQ(S_OK, project_->Root()->GetPropertyBag(bag.Receive()));
     ASSERT_EQ(S_OK, bag->SetUInt32(L"u", 7, 1));
     LONG value = 42;
@@ -91,7 +91,7 @@ TEST_F(HostKitTest, PropertyBagGettersFailWithoutTouchingTheirValue) {
 }
 
 TEST_F(HostKitTest, PropertyBagGetValueReadsEveryTypeAsTheSystemConvertsIt) {
-    CqxComPtr<IovProjectPropertyBag> bag;
+    HostComPtr<IovProjectPropertyBag> bag;
     ASSERT_EQ(S_OK, project_->Root()->GetPropertyBag(bag.Receive()));
     ASSERT_EQ(S_OK, bag->SetBool(L"b", TRUE, 0));
     ASSERT_EQ(S_OK, bag->SetInt32(L"i", -12, 0));
@@ -114,12 +114,12 @@ TEST_F(HostKitTest, PropertyBagGetValueReadsEveryTypeAsTheSystemConvertsIt) {
 
 TEST_F(HostKitTest, ItemsFormATreeFoundByIdWithTheirIdentity) {
     HostProjectItem* root = project_->Root();
-    CqxComPtr<IovProjectItem> target;
+    HostComPtr<IovProjectItem> target;
     ASSERT_EQ(S_OK, root->CreateChild(kTargetType, L"Target", 0, target.Receive()));
-    CqxComPtr<IovProjectItem> folder;
+    HostComPtr<IovProjectItem> folder;
     ASSERT_EQ(S_OK, target->CreateChild(kFolderType, L"Folder", 0, folder.Receive()));
 
-    CqxComPtr<IovProjectItem> parent;
+    HostComPtr<IovProjectItem> parent;
     ASSERT_EQ(S_OK, folder->GetParent(parent.Receive()));
     EXPECT_EQ(target.Get(), parent.Get());
     ASSERT_EQ(S_OK, root->GetParent(parent.Receive()));
@@ -129,16 +129,16 @@ TEST_F(HostKitTest, ItemsFormATreeFoundByIdWithTheirIdentity) {
     ASSERT_EQ(S_OK, folder->GetQXIM(&identity));
     EXPECT_STREQ(L"Folder", identity.name);
     EXPECT_TRUE(IsEqualGUID(kFolderType, identity.type));
-    CqxComPtr<IovProjectItem> found;
+    HostComPtr<IovProjectItem> found;
     ASSERT_EQ(S_OK, project_->FindItem(identity.id, found.Receive()));
     EXPECT_EQ(folder.Get(), found.Get());
-    CqxComPtr<IUnknown> viaServices;
+    HostComPtr<IUnknown> viaServices;
     ASSERT_EQ(S_OK, project_->Services()->FindItem(identity.id, viaServices.Receive()));
     EXPECT_EQ(static_cast<IUnknown*>(folder.Get()), viaServices.Get());
     EXPECT_EQ(kHostNotFound, project_->FindItem(GUID{}, found.Receive()));
     EXPECT_EQ(nullptr, found.Get());
 
-    CqxComPtr<IovProject> owner;
+    HostComPtr<IovProject> owner;
     ASSERT_EQ(S_OK, folder->GetProject(owner.Receive()));
     EXPECT_EQ(static_cast<IovProject*>(project_.Get()), owner.Get());
     EXPECT_EQ(E_INVALIDARG, folder->CreateChild(kFolderType, L"x", 1, found.Receive()));
@@ -149,7 +149,7 @@ TEST_F(HostKitTest, ChildEnumeratorHandsOutASnapshot) {
     root->AddChild(kFolderType, L"A");
     root->AddChild(kFolderType, L"B");
     root->AddChild(kFolderType, L"C");
-    CqxComPtr<IovEnumProjectItem> children;
+    HostComPtr<IovEnumProjectItem> children;
     ASSERT_EQ(S_OK, root->EnumChildren(children.Receive()));
     root->AddChild(kFolderType, L"D");
 
@@ -157,7 +157,7 @@ TEST_F(HostKitTest, ChildEnumeratorHandsOutASnapshot) {
     ULONG fetched = 0;
     EXPECT_EQ(S_OK, children->Next(2, items, &fetched));
     EXPECT_EQ(2u, fetched);
-    CqxComPtr<IovEnumProjectItem> clone;
+    HostComPtr<IovEnumProjectItem> clone;
     ASSERT_EQ(S_OK, children->Clone(clone.Receive()));
     EXPECT_EQ(S_FALSE, children->Next(4, items + 2, &fetched));
     EXPECT_EQ(1u, fetched) << "the fourth child came after the snapshot";
@@ -172,18 +172,18 @@ TEST_F(HostKitTest, ChildEnumeratorHandsOutASnapshot) {
 TEST_F(HostKitTest, RemovedItemsAreDetachedFromTheirProject) {
     HostComPtr<HostProjectItem> folder = project_->Root()->AddChild(kFolderType, L"Folder");
     HostComPtr<HostProjectItem> below = folder->AddChild(kFolderType, L"Below");
-    CqxComPtr<IovProjectItemDeleter> deleter;
+    HostComPtr<IovProjectItemDeleter> deleter;
     ASSERT_EQ(S_OK, deleter.QueryFrom(static_cast<IovProjectItem*>(folder.Get())));
     EXPECT_EQ(S_OK, deleter->DeleteItem());
 
     EXPECT_EQ(nullptr, project_->FindItemById(below->Id()));
-    CqxComPtr<IovProject> owner;
+    HostComPtr<IovProject> owner;
     EXPECT_EQ(kHostItemDetached, below->GetProject(owner.Receive()));
-    CqxComPtr<IovProjectItem> child;
+    HostComPtr<IovProjectItem> child;
     EXPECT_EQ(kHostItemDetached, below->CreateChild(kFolderType, L"x", 0, child.Receive()));
     EXPECT_EQ(kHostItemDetached, deleter->DeleteItem());
 
-    CqxComPtr<IovProjectItemDeleter> rootDeleter;
+    HostComPtr<IovProjectItemDeleter> rootDeleter;
     ASSERT_EQ(S_OK, rootDeleter.QueryFrom(static_cast<IovProjectItem*>(project_->Root())));
     EXPECT_EQ(E_ACCESSDENIED, rootDeleter->DeleteItem());
 }
@@ -193,11 +193,11 @@ TEST_F(HostKitTest, TargetItemsAnswerTheirPropertiesFromTheirBag) {
     ASSERT_EQ(S_OK, target->Bag()->SetText(L"alias.name", L"RT1", 1));
     QXIM identity;
     ASSERT_EQ(S_OK, target->GetQXIM(&identity));
-    CqxComPtr<IUnknown> object;
+    HostComPtr<IUnknown> object;
     ASSERT_EQ(S_OK, project_->FindItemObject(&identity, object.Receive()));
-    CqxComPtr<IovTargetItem> targetItem;
+    HostComPtr<IovTargetItem> targetItem;
     ASSERT_EQ(S_OK, targetItem.QueryFrom(object.Get()));
-    CqxComPtr<IovTargetItemObject> properties;
+    HostComPtr<IovTargetItemObject> properties;
     EXPECT_EQ(E_INVALIDARG, targetItem->GetTargetObject(2, properties.Receive()));
     ASSERT_EQ(S_OK, targetItem->GetTargetObject(3, properties.Receive()));
     CqxBSTR alias;
@@ -243,13 +243,13 @@ TEST_F(HostKitTest, ServicesLoadRegisteredImagesAndRecordOverlays) {
 }
 
 TEST_F(HostKitTest, TheSiteHandsOutTheHostServicesOnly) {
-    CqxComPtr<IovServiceProvider> site;
+    HostComPtr<IovServiceProvider> site;
     ASSERT_EQ(S_OK, site.QueryFrom(static_cast<IovProject*>(project_.Get())));
-    CqxComPtr<IovHostServices> services;
+    HostComPtr<IovHostServices> services;
     ASSERT_EQ(S_OK, site->QueryService(__uuidof(IovHostServices), __uuidof(IovHostServices),
                                        reinterpret_cast<void**>(services.Receive())));
     EXPECT_EQ(static_cast<IovHostServices*>(project_->Services()), services.Get());
-    CqxComPtr<IUnknown> other;
+    HostComPtr<IUnknown> other;
     EXPECT_EQ(E_NOINTERFACE, site->QueryService(__uuidof(IovProject), IID_IUnknown,
                                                 reinterpret_cast<void**>(other.Receive())));
     EXPECT_EQ(nullptr, other.Get());

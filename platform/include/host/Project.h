@@ -127,8 +127,10 @@ struct IovProject : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Method14() = 0;
     // 15: the project item with the item id.
     virtual HRESULT STDMETHODCALLTYPE FindItem(GUID itemId, IovProjectItem** item) = 0;
-    // 16, 17, 18
-    virtual HRESULT STDMETHODCALLTYPE Method16() = 0;
+    // 16 (position chosen here): an enumerator of the project's top-level items, the children
+    // of its top item.
+    virtual HRESULT STDMETHODCALLTYPE EnumTopLevelItems(IovEnumProjectItem** items) = 0;
+    // 17, 18
     virtual HRESULT STDMETHODCALLTYPE Method17() = 0;
     virtual HRESULT STDMETHODCALLTYPE Method18() = 0;
     // 19: an enumerator of the project's items of the type.

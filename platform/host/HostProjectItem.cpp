@@ -310,4 +310,4 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::Method34() noexcept { return NotOffer
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method35() noexcept { return NotOffered(); }
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method36() noexcept { return NotOffered(); }
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method37() noexcept { return NotOffered(); }
-HRESULT STDMETHODCALLTYPE HostProjectItem::Method38() noexcept { return NotOffered(); }
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method38(DWORD_PTR) noexcept { return NotOffered(); }

@@ -98,7 +98,7 @@ public:
     HRESULT STDMETHODCALLTYPE Method35() noexcept override;
     HRESULT STDMETHODCALLTYPE Method36() noexcept override;
     HRESULT STDMETHODCALLTYPE Method37() noexcept override;
-    HRESULT STDMETHODCALLTYPE Method38() noexcept override;
+    HRESULT STDMETHODCALLTYPE Method38(DWORD_PTR) noexcept override;
     HRESULT STDMETHODCALLTYPE Method39(IUnknown** related) noexcept override;
 
     // --- IovProjectItemDeleter: removes the item from its parent. -----------------------------

@@ -90,6 +90,14 @@ Tekwell::CqxCS& CzrProvider::GetModuleLock() {
     return GetProviderModuleState().lock;
 }
 
+void CzrProvider::SetFrameworkModule(HINSTANCE module) noexcept {
+    GetProviderModuleState().frameworkModule = module;
+}
+
+HINSTANCE CzrProvider::GetFrameworkModule() noexcept {
+    return GetProviderModuleState().frameworkModule;
+}
+
 void CzrProvider::SetResourceModule(HINSTANCE module) noexcept {
     GetProviderModuleState().resourceModule = module;
 }

@@ -215,6 +215,9 @@ public:
 
     // Serialises the creation of providers and the clearing of the current-provider pointer.
     static Tekwell::CqxCS& GetModuleLock();
+    // The loaded module; null (the executable) until the library entry sets it.
+    static void SetFrameworkModule(HINSTANCE module) noexcept;
+    static HINSTANCE GetFrameworkModule() noexcept;
     // The module whose resources give the texts and icons of non-negative ids.
     static void SetResourceModule(HINSTANCE module) noexcept;
     static HINSTANCE GetResourceModule() noexcept;

@@ -19,6 +19,8 @@ struct ProviderModuleState {
     // The providers made on request, in the order they were registered; no references.
     std::vector<CzrProvider*> providers;
     std::atomic<ULONG> hostData{0};
+    // The loaded module itself, whose folder holds the provider's files.
+    std::atomic<HINSTANCE> frameworkModule{nullptr};
     std::atomic<HINSTANCE> resourceModule{nullptr};
 };
 

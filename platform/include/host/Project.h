@@ -103,7 +103,8 @@ struct IovProjectItem : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Method35() = 0;
     virtual HRESULT STDMETHODCALLTYPE Method36() = 0;
     virtual HRESULT STDMETHODCALLTYPE Method37() = 0;
-    virtual HRESULT STDMETHODCALLTYPE Method38() = 0;
+    // 38: the host's; dependency items forward their argument to it.
+    virtual HRESULT STDMETHODCALLTYPE Method38(DWORD_PTR argument) = 0;
     // 39: a related object of the host's, with a reference; its method 4 fills a QXIM.
     virtual HRESULT STDMETHODCALLTYPE Method39(IUnknown** related) = 0;
 };

@@ -8,24 +8,26 @@
 
 namespace qx::kfe::osdep {
 
-HostLookup::HostLookup(const StringBase<wchar_t>& name, std::uint32_t flags) : flags_(flags), list_(nullptr) {
+HostLookup::HostLookup(const StringBase<wchar_t>& name, std::uint32_t flags, const SocketLibrary& sockets)
+    : flags_(flags), freeAddrInfo_(sockets.FreeAddrInfo()), list_(nullptr) {
+    const SocketLibrary::GetAddrInfoFunction getAddrInfo = sockets.GetAddrInfo();
     // getaddrinfo would resolve the part before an embedded NUL, a different name.
-    if (name.Find(L'\0') != StringBase<wchar_t>::npos) {
+    if (getAddrInfo == nullptr || name.Find(L'\0') != StringBase<wchar_t>::npos) {
         QX_THROW(NotResolvedException());
     }
     const StringBase<char> ansiName(name);
     addrinfo hints = {};
     hints.ai_family = (flags_ & IPv4Only) != 0 ? AF_INET : AF_UNSPEC;
     hints.ai_flags = (flags_ & CanonicalName) != 0 ? AI_CANONNAME : 0;
-    if (::getaddrinfo(ansiName.c_str(), nullptr, &hints, &list_) != 0) {
+    if (getAddrInfo(ansiName.c_str(), nullptr, &hints, &list_) != 0) {
         list_ = nullptr;
         QX_THROW(NotResolvedException());
     }
 }
 
 HostLookup::~HostLookup() {
-    if (list_ != nullptr) {
-        ::freeaddrinfo(list_);
+    if (list_ != nullptr && freeAddrInfo_ != nullptr) {
+        freeAddrInfo_(list_);
     }
 }
 

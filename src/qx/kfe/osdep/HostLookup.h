@@ -3,10 +3,9 @@
 #include "qx/kfe/Noncopyable.h"
 #include "qx/kfe/StringBase.h"
 #include "qx/kfe/osdep/IPAddress.h"
+#include "qx/kfe/osdep/SocketLibrary.h"
 
 #include <cstdint>
-
-struct addrinfo;
 
 namespace qx::kfe::osdep {
 
@@ -18,10 +17,12 @@ public:
         CanonicalName = 4, // AI_CANONNAME
     };
 
-    // Resolves the name, given in the ANSI code page, without a service. A name that cannot be
-    // resolved, or that holds a NUL, throws NotResolvedException. Windows Sockets must be
-    // started.
-    HostLookup(const StringBase<wchar_t>& name, std::uint32_t flags);
+    // Resolves the name, given in the ANSI code page, without a service, through the sockets
+    // library's getaddrinfo. A name that cannot be resolved, one that holds a NUL, or a library
+    // without getaddrinfo throws NotResolvedException. Windows Sockets must be started. The
+    // library must outlive the lookup.
+    HostLookup(const StringBase<wchar_t>& name, std::uint32_t flags,
+               const SocketLibrary& sockets = GetSocketLibrary());
     ~HostLookup();
 
     // Calls visit with each resolved address in the order of the answer, passing over entries
@@ -56,6 +57,7 @@ private:
     static bool ToAddress(const addrinfo* entry, IPAddress& address);
 
     std::uint32_t flags_;
+    SocketLibrary::FreeAddrInfoFunction freeAddrInfo_;
     addrinfo* list_;
 };
 

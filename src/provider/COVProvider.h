@@ -1,0 +1,155 @@
+#pragma once
+
+#include "framework/CqxComPtr.h"
+#include "framework/CzrProvider.h"
+#include "framework/QXIM.h"
+#include "provider/IovItemTypeAttributesImpl.h"
+
+#include <host/ProjectProvider.h>
+
+#include <vector>
+
+namespace qx::ecat::configurator::logic {
+class CCommonLogicItem;
+}
+
+namespace qx::ecat::configurator::ov {
+
+class CProviderHelper;
+
+// The module's face toward the host: the provider framework's operations answered from the
+// item-type registry, and the host's project-provider interfaces through which it is attached
+// to a project and asked about the project's EtherCAT items.
+//
+// Created as CQXComObject<COVProvider> by the host entry; reference counts are interlocked and
+// there is no object lock: the host calls one provider from its own thread.
+class COVProvider : public CzrProvider,
+                    public IovProjectProvider2,
+                    public IovChildValidator,
+                    public IovDiscoveryExpertFactory,
+                    public IovDependencyProvider,
+                    public IovDeploymentExpertFactory,
+                    public IovAssemblyDeployment,
+                    public IovScannedIOProvider,
+                    public IovItemTypeAttributesImpl<COVProvider>,
+                    public IovIOScanRequirements {
+public:
+    // IovDeploymentExpertFactory has no row: the host reaches that part only through the copy
+    // framework, never by a query.
+    QX_BEGIN_INTERFACE_MAP(COVProvider, IovProjectProvider2)
+    QX_INTERFACE_ENTRY(IovProjectProvider)
+    QX_INTERFACE_ENTRY(IovDependencyProvider)
+    QX_INTERFACE_ENTRY(IovScannedIOProvider)
+    QX_INTERFACE_ENTRY(IovItemTypeAttributes)
+    QX_INTERFACE_ENTRY(IovChildValidator)
+    QX_INTERFACE_ENTRY(IovAssemblyDeployment)
+    QX_INTERFACE_ENTRY(IovDiscoveryExpertFactory)
+    QX_INTERFACE_ENTRY(IovIOScanRequirements)
+    QX_INTERFACE_ENTRY_CHAIN(CzrProvider)
+    QX_END_INTERFACE_MAP()
+
+    // --- IovProjectProvider2 ------------------------------------------------------------------
+
+    // Keeps the site (null accepted) with a reference, instead of the one kept so far, and the
+    // provider helper. S_OK; E_FAIL when the helper cannot be built.
+    HRESULT STDMETHODCALLTYPE AttachProject(IUnknown* site) noexcept override;
+    HRESULT STDMETHODCALLTYPE ProjectProviderMethod4(IUnknown* site) noexcept override;
+    HRESULT STDMETHODCALLTYPE LoadProject(IUnknown* project) noexcept override;
+    // Releases the site and forgets the helper. S_OK.
+    HRESULT STDMETHODCALLTYPE DetachProject(IUnknown* project) noexcept override;
+    HRESULT STDMETHODCALLTYPE ProjectProviderMethod7() noexcept override;
+    HRESULT STDMETHODCALLTYPE ProjectProviderMethod8() noexcept override;
+    HRESULT STDMETHODCALLTYPE ValidateProject(IUnknown* project, ULONG* count, BSTR** titles,
+                                              BSTR** texts) noexcept override;
+
+    // --- IovChildValidator --------------------------------------------------------------------
+
+    HRESULT STDMETHODCALLTYPE ChildValidatorMethod3() noexcept override;
+    HRESULT STDMETHODCALLTYPE ChildValidatorMethod4() noexcept override;
+    HRESULT STDMETHODCALLTYPE ChildValidatorMethod5() noexcept override;
+    // The helper's placement rules: S_OK or E_FAIL; E_POINTER for a null item; E_UNEXPECTED
+    // before the first attach.
+    HRESULT STDMETHODCALLTYPE ValidateChild(IUnknown* parentItem, IUnknown* childItem,
+                                            DWORD_PTR reserved) noexcept override;
+    HRESULT STDMETHODCALLTYPE ChildValidatorMethod7(GUID type, DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) noexcept override;
+    HRESULT STDMETHODCALLTYPE CheckTypeNotOwn(GUID type, DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) noexcept override;
+
+    // --- IovDiscoveryExpertFactory, IovDependencyProvider, IovDeploymentExpertFactory ----------
+
+    HRESULT STDMETHODCALLTYPE CreateDiscoveryExperts(IUnknown* item, ULONG* count, GUID** providerIds,
+                                                     IUnknown*** experts) noexcept override;
+    // A slave's or module's parent item; none for a master, a foreign type or an item that
+    // cannot be found.
+    HRESULT STDMETHODCALLTYPE GetDependencies(const QXIM* item, ULONG* count, IUnknown*** dependencies) noexcept override;
+    HRESULT STDMETHODCALLTYPE CreateDeploymentExperts(ULONG* count, GUID** providerIds,
+                                                      IUnknown*** experts) noexcept override;
+
+    // --- IovAssemblyDeployment ----------------------------------------------------------------
+
+    HRESULT STDMETHODCALLTYPE CreateBuilderExperts(ULONG* count, GUID** kinds, IUnknown*** experts) noexcept override;
+    HRESULT STDMETHODCALLTYPE CreateUploadExperts(ULONG* count, GUID** kinds, IUnknown*** experts) noexcept override;
+    HRESULT STDMETHODCALLTYPE CreateDiffExperts(ULONG* count, GUID** kinds, IUnknown*** experts) noexcept override;
+    HRESULT STDMETHODCALLTYPE IsDeployableType(GUID type, ULONG* deployable) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetDeployChecksum(const QXIM* item, BSTR* checksum) noexcept override;
+    HRESULT STDMETHODCALLTYPE DescribeDeployDifference(const QXIM* item, IUnknown* deployedEntry,
+                                                       BSTR* text) noexcept override;
+    HRESULT STDMETHODCALLTYPE AssemblyDeploymentMethod9() noexcept override;
+    HRESULT STDMETHODCALLTYPE RefreshBeforeDeploy() noexcept override;
+    // 1 for a null record or a record of the master type, else 0.
+    ULONG STDMETHODCALLTYPE IsMasterDeployType(const QXIM* item) noexcept override;
+    ULONG STDMETHODCALLTYPE IsNullArgument(const void* argument) noexcept override;
+
+    // --- IovScannedIOProvider, IovItemTypeAttributes, IovIOScanRequirements --------------------
+
+    HRESULT STDMETHODCALLTYPE ScannedIOMethod3() noexcept override;
+    HRESULT STDMETHODCALLTYPE ScannedIOMethod4() noexcept override;
+    HRESULT STDMETHODCALLTYPE IsScannedIOMaster(GUID type, ULONG* out) noexcept override;
+    // 5000 for every item: the scan period a target starts with.
+    HRESULT STDMETHODCALLTYPE GetScannedIOValue(IUnknown* item, ULONG* out) noexcept override;
+    HRESULT AnswerItemTypeAttributes(GUID type, ULONG* count, GUID** attributes) noexcept;
+    HRESULT STDMETHODCALLTYPE RequiresIOScan(GUID type, ULONG* out) noexcept override;
+    HRESULT STDMETHODCALLTYPE IOScanRequirementsMethod4(GUID type, ULONG* out) noexcept override;
+
+    // --- Provider framework operations, from the item-type registry -----------------------------
+
+    GUID GetProviderGuid() override;
+    HRESULT GetQuestionableItemTypes(std::vector<GUID>& types, std::vector<CqxBSTR>& texts) override;
+    HRESULT CreateItemUI(const QXIM* request, IUnknown* outer, IUnknown** out) override;
+    HRESULT CreateBindableObject(const QXIM* request, IUnknown* itemUI, ULONG index, IUnknown* outer,
+                                 IUnknown** out) override;
+    HRESULT QueryUnbind(CzrpBindableItemInfo* registration, const QXIM* item, IUnknown* itemUI) override;
+    HRESULT GetItemTypeIds(std::vector<GUID>& types) override;
+    HRESULT GetBindableTypeIds(std::vector<GUID>& types) override;
+    HRESULT GetItemTypeName(const GUID* type, BSTR* name) override;
+
+    // --- For the item classes, wizards and experts ----------------------------------------------
+
+    // The site's project item of the record's item id. E_POINTER for a null argument; E_FAIL
+    // without a site.
+    HRESULT SiteFindItem(const QXIM* record, IUnknown** out) noexcept;
+    // The site's host project. E_POINTER for a null out; E_FAIL without a site.
+    HRESULT QuerySiteInterface(IUnknown** out) noexcept;
+    // Whether the host's FPGA support is installed; false when the host services cannot be had.
+    bool GetHostOptionFlag() noexcept;
+    // Null before the first attach and after detach.
+    CProviderHelper* GetProviderHelper() const noexcept { return helper_; }
+
+protected:
+    COVProvider();
+    ~COVProvider() override;
+
+private:
+    // Builds the logic item of one project item of the type, and of its children, and links
+    // them; parent is null for a target. 0x80054483 when a logic item fails to initialise,
+    // 0x80054400 for a type the load does not know. Throws std::bad_alloc.
+    HRESULT LoadItemTree(const GUID* type, IUnknown* hostItem, logic::CCommonLogicItem* parent);
+
+    // The project site given at attach, with a reference.
+    CqxComPtr<IUnknown> site_;
+    // The process's helper, kept since attach; null before (E_UNEXPECTED for its users).
+    CProviderHelper* helper_ = nullptr;
+    // The items whose load completed, in load order.
+    std::vector<QXIM> loadedItems_;
+};
+
+} // namespace qx::ecat::configurator::ov

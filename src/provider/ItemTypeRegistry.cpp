@@ -1,0 +1,58 @@
+#include "provider/ItemTypeRegistry.h"
+
+#include "framework/CzrItemUI.h"
+#include "provider/CzrpBindableItemInfoT.h"
+#include "provider/ItemTypes.h"
+
+#include <mutex>
+
+namespace qx::ecat::configurator::ov {
+namespace {
+
+struct Registries {
+    ItemInfoRegistry items;
+    TypeNameRegistry typeNames;
+};
+
+template <class Record>
+void Insert(ItemInfoRegistry& items, const GUID& key, bool createsItemObjects, const GUID& requiredItemId) {
+    items.emplace(key, std::make_unique<Record>(createsItemObjects, requiredItemId));
+}
+
+// The records in the order that fixes the order of records with equal keys.
+void BuildItemInfoRegistry(Registries& registries) {
+    Insert<CzrpItemUIInfoT<CzrItemUI>>(registries.items, kProviderNodeType, true, kProviderGuid);
+    registries.typeNames.emplace(kMasterType, TypeNameEntry{0, L"ECATMaster"});
+    registries.typeNames.emplace(kEnetSlaveType, TypeNameEntry{0, L"ECATEnetSlave"});
+    registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});
+    registries.typeNames.emplace(kEbusSlaveType, TypeNameEntry{0, L"ECATEbusSlave"});
+    registries.typeNames.emplace(kModuleType, TypeNameEntry{0, L"ECATModule"});
+}
+
+const Registries& GetRegistries() {
+    static Registries registries;
+    static std::once_flag built;
+    std::call_once(built, [] {
+        Registries fresh;
+        BuildItemInfoRegistry(fresh);
+        registries = std::move(fresh);
+    });
+    return registries;
+}
+
+} // namespace
+
+const ItemInfoRegistry& GetItemInfoRegistry() {
+    return GetRegistries().items;
+}
+
+const TypeNameRegistry& GetTypeNameRegistry() {
+    return GetRegistries().typeNames;
+}
+
+TypeNameRegistry::const_iterator FindTypeName(const GUID* type) {
+    const TypeNameRegistry& names = GetTypeNameRegistry();
+    return type == nullptr ? names.end() : names.lower_bound(*type);
+}
+
+} // namespace qx::ecat::configurator::ov

@@ -133,6 +133,10 @@ HRESULT COVProvider::GetBindableTypeIds(std::vector<GUID>& types) {
 }
 
 HRESULT COVProvider::GetItemTypeName(const GUID* type, BSTR* name) {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    *name = nullptr;
     if (CzrProvider::GetItemTypeName(type, name) == S_OK) {
         return S_OK;
     }

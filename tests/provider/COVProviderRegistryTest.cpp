@@ -1,0 +1,111 @@
+// The provider framework's operations as the item-type registry answers them.
+
+#include "ProviderTestSupport.h"
+
+#include "framework/QXIM.h"
+
+#include <host/ItemUI.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace provider_test {
+namespace {
+
+std::wstring TextOf(const GUID& guid) {
+    wchar_t text[40] = {};
+    ::StringFromGUID2(guid, text, 40);
+    return text;
+}
+
+class ProviderRegistryTest : public ::testing::Test {
+protected:
+    CqxComPtr<IzrProvider> provider_ = NewProvider();
+};
+
+// The registry holds the record of the provider's own node; the item classes join later.
+TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
+    GUID* types = nullptr;
+    ULONG count = 0;
+    ASSERT_EQ(S_OK, provider_->EnumItemTypeIds(&types, &count));
+    std::vector<std::wstring> listed;
+    for (ULONG i = 0; i < count; ++i) {
+        listed.push_back(TextOf(types[i]));
+    }
+    ::CoTaskMemFree(types);
+    EXPECT_EQ(std::vector<std::wstring>{TextOf(kProviderNodeType)}, listed);
+}
+
+TEST_F(ProviderRegistryTest, TypeNamesOfTheOwnTypesOnly) {
+    const struct {
+        GUID type;
+        HRESULT result;
+        const wchar_t* name;
+    } cases[] = {
+        {kMasterType, S_OK, L"ECATMaster"},
+        {kEnetSlaveType, S_OK, L"ECATEnetSlave"},
+        {kChassisSlaveType, S_OK, L"ECATBREVSlave"},
+        {kEbusSlaveType, S_OK, L"ECATEbusSlave"},
+        {kModuleType, S_OK, L"ECATModule"},
+        {kChassisModulePeekType, E_FAIL, nullptr},
+        {kProviderNodeType, E_FAIL, nullptr},
+        {kTargetTypes[0], E_FAIL, nullptr},
+        {kForeignType, E_FAIL, nullptr},
+    };
+    for (const auto& c : cases) {
+        BSTR name = nullptr;
+        EXPECT_EQ(c.result, provider_->LookupItemTypeName(&c.type, &name)) << TextOf(c.type);
+        if (c.name == nullptr) {
+            EXPECT_EQ(nullptr, name) << TextOf(c.type);
+        } else if (name != nullptr) {
+            EXPECT_EQ(std::wstring(c.name), std::wstring(name, ::SysStringLen(name)));
+        }
+        ::SysFreeString(name);
+    }
+    BSTR name = nullptr;
+    EXPECT_EQ(E_FAIL, provider_->LookupItemTypeName(nullptr, &name));
+    EXPECT_EQ(E_POINTER, provider_->LookupItemTypeName(&kMasterType, nullptr));
+}
+
+QXIM Request(const GUID& type, const GUID& itemId) {
+    QXIM request;
+    request.type = type;
+    request.id = itemId;
+    return request;
+}
+
+TEST_F(ProviderRegistryTest, ProviderNodeGetsAnItemObjectOnlyForTheProviderId) {
+    const QXIM node = Request(kProviderNodeType, kProviderId);
+    CqxComPtr<IUnknown> object;
+    ASSERT_EQ(S_OK, provider_->RequestItemUI(&node, nullptr, object.Receive()));
+    ASSERT_NE(nullptr, object.Get());
+    CqxComPtr<IzrItemUI> itemUI;
+    EXPECT_EQ(S_OK, itemUI.QueryFrom(object.Get()));
+    itemUI.Reset();
+    object.Reset();
+
+    const QXIM otherNode = Request(kProviderNodeType, kForeignType);
+    EXPECT_EQ(S_FALSE, provider_->RequestItemUI(&otherNode, nullptr, object.Receive()));
+    EXPECT_EQ(nullptr, object.Get());
+    // Types without a record yet.
+    for (const GUID& type : {kMasterType, kForeignType, GUID_NULL}) {
+        const QXIM item = Request(type, kProviderId);
+        EXPECT_EQ(S_FALSE, provider_->RequestItemUI(&item, nullptr, object.Receive())) << TextOf(type);
+        EXPECT_EQ(nullptr, object.Get());
+    }
+}
+
+TEST_F(ProviderRegistryTest, NoRecordMakesBindableObjects) {
+    for (const GUID& type : {kProviderNodeType, kChassisModulePeekType, kTargetTypes[0], GUID_NULL}) {
+        const QXIM item = Request(type, kProviderId);
+        CqxComPtr<IUnknown> object;
+        EXPECT_EQ(S_FALSE, provider_->RequestBindableObject(&item, nullptr, 0, nullptr, object.Receive()))
+            << TextOf(type);
+        EXPECT_EQ(nullptr, object.Get());
+    }
+}
+
+} // namespace
+} // namespace provider_test

@@ -2,7 +2,7 @@
 // module loads it, managers and profiles that release themselves, and the fixture folders.
 #pragma once
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <ddm/DeviceDescriptionManager.h>
 
@@ -75,7 +75,7 @@ int ByteProperty(DeviceProfile& profile, uint32_t id, const std::vector<uint32_t
 int64_t NumberProperty(DeviceProfile& profile, uint32_t id, const std::vector<uint32_t>& indices = {},
                        uint32_t* type = nullptr);
 
-using platformtest::TemporaryFolder;
+using paxum::test::TemporaryFolder;
 
 // The bytes of a fixture file.
 std::string ReadFixture(const std::wstring& folder, const std::wstring& name);

@@ -3,7 +3,7 @@
 #include "HostProject.h"
 #include "HostResults.h"
 #include "ProjectFile.h"
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 #include "support/HeapCounter.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using platformtest::TemporaryFolder;
+using paxum::test::TemporaryFolder;
 
 // {4C1D2B9E-77A0-4E8B-8F11-0A6B3C5D7E91}: items of this type are plain project items.
 constexpr GUID kFolderType = {0x4C1D2B9E, 0x77A0, 0x4E8B, {0x8F, 0x11, 0x0A, 0x6B, 0x3C, 0x5D, 0x7E, 0x91}};

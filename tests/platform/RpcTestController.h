@@ -2,7 +2,7 @@
 // a session that closes itself.
 #pragma once
 
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <rpc/EcatRpcClient.h>
 
@@ -35,7 +35,7 @@ public:
     void Write(const std::string& address, const std::string& description);
 
 private:
-    platformtest::TemporaryFolder folder_;
+    paxum::test::TemporaryFolder folder_;
     ScopedControllerFolder setting_{folder_.Path()};
 };
 

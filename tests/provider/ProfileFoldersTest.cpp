@@ -3,6 +3,7 @@
 
 #include "provider/CProviderHelper.h"
 #include "support/ScopedRegistryKey.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,30 +33,6 @@ constexpr const char kDescription[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 </EtherCATInfo>
 )";
 
-// A new folder in the temporary folder, removed with everything in it when the object goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        wchar_t base[MAX_PATH] = {};
-        EXPECT_NE(0u, ::GetTempPathW(MAX_PATH, base));
-        path_ = std::filesystem::path(base) /
-                (L"provider-profiles-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(::GetTickCount()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The shared folder as the installer wrote it: with or without a separator at the end.
 class ProfileFoldersTest : public ::testing::TestWithParam<bool> {};
 
@@ -63,13 +40,13 @@ class ProfileFoldersTest : public ::testing::TestWithParam<bool> {};
 // process of its own, so each builds its own helper here, after the registry value is set.
 // Run together in one process, only the first case would see its folder.
 TEST_P(ProfileFoldersTest, ManagerListsTheVendorOfTheSharedFolder) {
-    const TemporaryFolder shared;
-    const std::filesystem::path profiles = shared.Path() / L"PaxumECAT" / L"DD";
+    const paxum::test::TemporaryFolder shared;
+    const std::filesystem::path profiles = std::filesystem::path(shared.Path()) / L"PaxumECAT" / L"DD";
     std::filesystem::create_directories(profiles);
     std::ofstream(profiles / L"SharedVendor.xml", std::ios::binary) << kDescription;
 
     paxum::test::ScopedRegistryKey installer(HKEY_LOCAL_MACHINE, kInstallerKey);
-    std::wstring recorded = shared.Path().wstring();
+    std::wstring recorded = shared.Path();
     if (GetParam()) {
         recorded += L"\\";
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platformtest {
+namespace paxum::test {
 
 class TemporaryFolder {
 public:
@@ -24,4 +24,4 @@ private:
     std::wstring path_;
 };
 
-} // namespace platformtest
+} // namespace paxum::test

@@ -1,11 +1,11 @@
-#include "TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <stdexcept>
 
-namespace platformtest {
+namespace paxum::test {
 
 TemporaryFolder::TemporaryFolder() {
     wchar_t base[MAX_PATH + 1] = {};
@@ -59,4 +59,4 @@ void TemporaryFolder::Remove(const std::wstring& name) const {
     DeleteFileW((path_ + L"\\" + name).c_str());
 }
 
-} // namespace platformtest
+} // namespace paxum::test

@@ -18,12 +18,10 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The Wine server runs for the whole test run, so each test process starts at once; it is
-# stopped even when tests fail. Under heavy load Wine 8 now and then kills a test process with
-# SIGSEGV in its own teardown after the verdict is printed; a failed test is therefore run once
-# more, and only a test that fails twice fails the run.
+# stopped even when tests fail. Every test runs once: a test that fails fails the run.
 test: build
 	@$(WINE_RUN) start
-	@status=0; ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --repeat until-pass:2 || status=$$?; \
+	@status=0; ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) || status=$$?; \
 	 $(WINE_RUN) stop; exit $$status
 
 clean:

@@ -17,7 +17,7 @@ as_root() {
 
 packages=(
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
-    wine wine32:i386 cmake ninja-build libboost-dev googletest dpkg-dev make
+    wine wine32:i386 cmake ninja-build libboost-dev googletest dpkg-dev make locales
 )
 
 missing_packages() {
@@ -131,4 +131,11 @@ fi
 if [ ! -e "$prefix/boost-include/boost" ]; then
     mkdir -p "$prefix/boost-include"
     ln -sfn /usr/include/boost "$prefix/boost-include/boost"
+fi
+
+# One test runs under the Japanese locale, from which Wine takes the ANSI code page 932. It is
+# compiled into the build folder (LOCPATH), so the machine's own locales stay as they are.
+if [ ! -f "$build_dir/locale/ja_JP.UTF-8/LC_CTYPE" ]; then
+    mkdir -p "$build_dir/locale"
+    localedef -i ja_JP -f UTF-8 "$build_dir/locale/ja_JP.UTF-8"
 fi

@@ -3,6 +3,7 @@
 #include "model/CMasterLogicItem.h"
 #include "model/LogicItemTexts.h"
 #include "model/LogicResult.h"
+#include "model/ModulePdoGroups.h"
 #include "model/ProfileObjects.h"
 #include "qx/kfe/NumberConversion.h"
 
@@ -205,16 +206,8 @@ std::int32_t CSlaveLogicItem::ReadModulePdoGroups(const UniqueProfileObject& pro
     if (result != LogicOk) {
         return result;
     }
-    std::uint32_t count = 0;
-    result = section.Get()->GetModulePdoGroups(0, nullptr, &count);
     std::vector<ModulePdoGroupRecord> groups;
-    if (result == LogicOk && count != 0) {
-        groups.resize(count);
-        const std::uint32_t capacity = count;
-        result = section.Get()->GetModulePdoGroups(capacity, groups.data(), &count);
-        // Never more records than the room the list was given.
-        groups.resize(result == LogicOk ? std::min(count, capacity) : 0);
-    }
+    result = logic::ReadModulePdoGroups(*section.Get(), groups);
     // Replaced, never appended to: a re-initialised slave holds only its new profile's groups.
     modulePdoGroups_.swap(groups);
     return result;

@@ -224,6 +224,22 @@ TEST_F(CzrItemUITest, AnsiTextIsSizedByItsConversion) {
     GlobalFree(id);
 }
 
+// Run by its own CTest entry under the Japanese locale, from which Wine takes the ANSI code
+// page 932 (tests/CMakeLists.txt): there two-byte characters make the bytes outnumber the units.
+TEST_F(CzrItemUITest, AnsiTextTakesTheBytesOfAMultiByteCodePage) {
+    if (GetACP() != 932) {
+        GTEST_SKIP() << "the ANSI code page is " << GetACP();
+    }
+    // 8 units: two kanji of two bytes each, a half-width katakana of one.
+    item_.object->name = L"I/O \u4E2D\u6587 \uFF71";
+    const unsigned char expected[] = {0x49, 0x2F, 0x4F, 0x20, 0x92, 0x86, 0x95, 0xB6, 0x20, 0xB1, 0x00};
+    HGLOBAL block = DataOf(item_.object, CF_TEXT);
+    ASSERT_EQ(sizeof expected, GlobalSize(block));
+    EXPECT_EQ(0, std::memcmp(expected, GlobalLock(block), sizeof expected));
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
 TEST_F(CzrItemUITest, OnlyOfferedFormatsAreListedAndRendered) {
     CqxComPtr<IEnumFORMATETC> formats;
     EXPECT_EQ(E_FAIL, item_.object->EnumFormatEtc(DATADIR_SET, formats.Receive()));

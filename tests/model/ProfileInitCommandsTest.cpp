@@ -1,5 +1,6 @@
 #include "model/LogicResult.h"
 #include "model/ProfileInitCommands.h"
+#include "FakeProfileSection.h"
 #include "InitCmdText.h"
 #include "TestLogicItem.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // An init-command section that answers from its own records and can be told to fail a call or
 // to report another count than it wrote. It never writes past the capacity it is given.
-class FakeInitCommandSection final : public ProfileSection {
+class FakeInitCommandSection final : public FakeProfileSection {
 public:
     std::vector<ProfileInitCommandRecord> records;
     std::int32_t countResult = kDDOk;
@@ -45,27 +46,6 @@ public:
         std::copy(records.begin(), records.begin() + written, buffer);
         *count = inflate ? reportedCount : written;
         return kDDOk;
-    }
-
-    int32_t QX_DDM_CALL GetObjectKind(uint32_t* kind) override {
-        *kind = kDDObjectSection;
-        return kDDOk;
-    }
-    uint32_t QX_DDM_CALL AddRef() override { return 1; }
-    uint32_t QX_DDM_CALL Release() override { return 1; }
-    int32_t QX_DDM_CALL GetProperty(uint32_t, uint32_t, const uint32_t*, uint32_t*, uint32_t*, void*) override {
-        return kDDUnknownProperty;
-    }
-    int32_t QX_DDM_CALL FillSlaveRecord(SlaveProfileRecord&) override { return kDDInvalidArgument; }
-    int32_t QX_DDM_CALL GetSection(uint32_t, ProfileSection**) override { return kDDNotFound; }
-    int32_t QX_DDM_CALL GetChild(uint32_t, DeviceProfile**) override { return kDDNotFound; }
-    int32_t QX_DDM_CALL GetPdoCount(uint32_t, uint32_t*) override { return kDDInvalidArgument; }
-    int32_t QX_DDM_CALL GetPdo(uint32_t, uint32_t, DeviceProfile**) override { return kDDInvalidArgument; }
-    int32_t QX_DDM_CALL GetModulePdoGroups(uint32_t, ModulePdoGroupRecord*, uint32_t*) override {
-        return kDDInvalidArgument;
-    }
-    int32_t QX_DDM_CALL GetModuleSlotIncrements(const wchar_t*, ModuleSlotIncrements*) override {
-        return kDDInvalidArgument;
     }
 };
 

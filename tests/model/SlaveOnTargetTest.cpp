@@ -28,6 +28,8 @@ constexpr char kSlaveSegment[] = "127.0.0.20";
 constexpr char kUploadNeedsMoreRoom[] = "127.0.0.21";
 // A chassis with 256 PDO records, one more than the first upload has room for.
 constexpr char kMoreRecordsThanFirstRoom[] = "127.0.0.22";
+// A chassis whose detections and PDO upload report 1000 entries, whatever room they were given.
+constexpr char kInflatedChassisCounts[] = "127.0.0.23";
 
 // The test profiles, and targets that answer from the test controllers.
 class SlaveOnTarget : public ModelProfileTest {
@@ -164,6 +166,29 @@ TEST_F(SlaveOnTarget, AnUploadThatNeedsMoreRoomIsAskedOnceMore) {
     const std::vector<ChassisPDORecord> all = large->GetChassisPDOs();
     ASSERT_EQ(256u, all.size());
     EXPECT_EQ(std::wstring(L"AI 256"), all[255].name);
+}
+
+TEST_F(SlaveOnTarget, CountsBeyondTheRoomGivenAreNotBelieved) {
+    // The detections have room for 256 modules and the upload for 255 records: a count of
+    // 1000 gives no more entries than that, and the ones the server wrote come first.
+    Segment segment(kInflatedChassisCounts);
+    CSlaveLogicItem* chassis = segment.Add(ChassisVendorIdentity(kChassis, 0));
+    std::vector<DetectedModuleRecord> records;
+    std::vector<std::uint16_t> slots;
+    for (const bool fpgaMode : {false, true}) {
+        ASSERT_EQ(LogicOk, chassis->DetectModules(fpgaMode, records, slots)) << fpgaMode;
+        EXPECT_EQ(256u, records.size()) << fpgaMode;
+        ASSERT_EQ(256u, slots.size()) << fpgaMode;
+        EXPECT_EQ(fpgaMode ? 3 : 1, slots[0]) << fpgaMode;
+        EXPECT_EQ(0x9202u, records[fpgaMode ? 0 : 1].productCode) << fpgaMode;
+    }
+
+    ASSERT_EQ(LogicOk, chassis->UploadChassisPDOs());
+    const std::vector<ChassisPDORecord> uploaded = chassis->GetChassisPDOs();
+    ASSERT_EQ(255u, uploaded.size());
+    EXPECT_EQ(std::wstring(L"AI 1"), uploaded[0].name);
+    EXPECT_EQ(std::wstring(L"DO 1"), uploaded[1].name);
+    EXPECT_EQ(9301u, uploaded[1].moduleCode);
 }
 
 TEST_F(SlaveOnTarget, TheSlaveIsFoundByItsIdentityAndByItsName) {

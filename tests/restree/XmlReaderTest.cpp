@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace ovhw;
 using namespace ovhw::test;
@@ -90,6 +92,97 @@ TEST(XmlReader, IncludeCycleEndsWithAReport) {
     EXPECT_EQ(L"1", S(tree.root.getString(T(L"FromB"))));
     EXPECT_NE(std::wstring::npos, Errors(tree.root).find(L"Unable to find include file node: "));
     EXPECT_NE(std::wstring::npos, Errors(tree.root).find(L"cycle_a.xml\n"));
+}
+
+TEST(XmlReader, AFileThatIsBeingLoadedIsNotIncludedAgain) {
+    // Included as children, each pass of a cycle would nest one node deeper: the repeat is
+    // refused at the second level already, far below the depth limit.
+    FixtureTree tree;
+    ASSERT_EQ(S_OK, LoadFixture(tree.root, L"repeat_a.xml", false));
+    EXPECT_EQ(L"1", S(tree.root.getString(T(L"FromA"))));
+    ResTreeNode* b = ChildOf(tree.root, L"B");
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(L"1", S(b->getString(T(L"FromB"))));
+    EXPECT_EQ(nullptr, ChildOf(*b, L"A"));
+    const std::wstring refused = L"\n   Unable to find include file node: " +
+                                 S(FixtureResolver::Fixture(T(L"repeat_a.xml"))) + L"\n";
+    EXPECT_NE(std::wstring::npos, Errors(*b).find(refused)) << Errors(*b);
+}
+
+// Include paths name files of one folder.
+class FolderResolver : public IncludePathResolver {
+public:
+    explicit FolderResolver(std::string folder) : folder_(std::move(folder)) {}
+    AnsiText& resolve(AnsiText& out, const Text& path) override {
+        out = AnsiText((folder_ + AnsiText(path).c_str()).c_str());
+        return out;
+    }
+
+private:
+    std::string folder_;
+};
+
+// Files written to a folder of their own in the temporary folder, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + "restree_nesting_" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(path_.c_str(), nullptr);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
+        for (const std::string& name : names_) {
+            DeleteFileA((path_ + name).c_str());
+        }
+        RemoveDirectoryA(path_.c_str());
+    }
+
+    const std::string& path() const noexcept { return path_; }
+    bool write(const std::string& name, const std::string& text) {
+        names_.push_back(name);
+        std::FILE* file = std::fopen((path_ + name).c_str(), "wb");
+        if (file == nullptr) {
+            return false;
+        }
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        return std::fclose(file) == 0 && written;
+    }
+
+private:
+    std::string path_;
+    std::vector<std::string> names_;
+};
+
+TEST(XmlReader, IncludesNestNoDeeperThanThirtyTwoFiles) {
+    // 40 distinct files, each including the next as a child node N<n>: no file repeats, so
+    // only the depth limit ends the chain, at the 33rd file.
+    constexpr int kFiles = 40;
+    ScratchFolder folder;
+    for (int n = 0; n < kFiles; ++n) {
+        const std::string element = "N" + std::to_string(n);
+        ASSERT_TRUE(folder.write("nest_" + std::to_string(n) + ".xml",
+                                 "<" + element + "><:Include>nest_" + std::to_string(n + 1) + ".xml</:Include></" +
+                                     element + ">\n"));
+    }
+    FolderResolver resolver(folder.path());
+    ResTreeNode root(Text(), T(L"ProviderResourceTreeRoot"), false);
+    root.installIncludePathResolver(&resolver);
+    ASSERT_EQ(S_OK, root.loadFromFile(AnsiText((folder.path() + "nest_0.xml").c_str()), false, nullptr));
+
+    ResTreeNode* deepest = &root;
+    int depth = 0;
+    for (ResTreeNode* next = ChildOf(root, L"N1"); next != nullptr;
+         next = ChildOf(*next, (L"N" + std::to_wstring(depth + 1)).c_str())) {
+        deepest = next;
+        ++depth;
+    }
+    EXPECT_EQ(31, depth);
+    const std::wstring refused = L"Unable to find include file node: " +
+                                 S(Text(AnsiText((folder.path() + "nest_32.xml").c_str()))) + L"\n";
+    EXPECT_NE(std::wstring::npos, Errors(*deepest).find(refused)) << Errors(*deepest);
 }
 
 TEST(XmlReader, ParseErrorsAccumulateWithLineAndColumn) {

@@ -2,7 +2,6 @@
 
 #include "HostGuard.h"
 #include "HostResultText.h"
-#include "HostTargetTypes.h"
 #include "ProjectFile.h"
 
 namespace {
@@ -54,9 +53,6 @@ HRESULT HostSession::OpenProject(const std::wstring& projectPath, std::wstring& 
     }
     CloseProject();
     project_ = HostProject::Create();
-    for (const GUID& type : HostRealTimeTargetTypes()) {
-        project_->AddTargetType(type);
-    }
     HRESULT result = project_->ConnectProvider(provider_.Get());
     if (FAILED(result)) {
         error = Failure(modulePath_, L"the provider refused the connection", result);

@@ -2,11 +2,8 @@
 
 #include "HostProject.h"
 #include "HostProjectItem.h"
-#include "HostTargetTypes.h"
 
 #include <host/ProviderFramework.h>
-
-#include <algorithm>
 
 namespace {
 
@@ -16,19 +13,14 @@ std::wstring GuidText(const GUID& guid) {
     return text;
 }
 
-bool IsRealTimeTarget(const GUID& type) {
-    const auto& targets = HostRealTimeTargetTypes();
-    return std::any_of(targets.begin(), targets.end(), [&type](const GUID& entry) { return ::IsEqualGUID(entry, type); });
-}
-
-std::wstring TypeName(const GUID& type, IzrProvider* provider) {
+std::wstring TypeName(const HostProject& project, const GUID& type, IzrProvider* provider) {
     BSTR name = nullptr;
     if (provider != nullptr && provider->LookupItemTypeName(&type, &name) == S_OK && name != nullptr) {
         std::wstring text(name, ::SysStringLen(name));
         ::SysFreeString(name);
         return text;
     }
-    if (IsRealTimeTarget(type)) {
+    if (project.IsTargetType(type)) {
         return L"real-time target";
     }
     return GuidText(type);
@@ -44,12 +36,13 @@ std::wstring ItemState(const HostProjectItem& item) {
     return state;
 }
 
-void AppendItem(std::wstring& text, const HostProjectItem& item, IzrProvider* provider, size_t depth) {
+void AppendItem(std::wstring& text, const HostProject& project, const HostProjectItem& item, IzrProvider* provider,
+                size_t depth) {
     text.append(depth * 2, L' ');
-    text += item.Name() + L"  (" + TypeName(item.Type(), provider) + L")  " + GuidText(item.Id()) + L"  " +
+    text += item.Name() + L"  (" + TypeName(project, item.Type(), provider) + L")  " + GuidText(item.Id()) + L"  " +
             ItemState(item) + L"\n";
     for (const auto& child : item.Children()) {
-        AppendItem(text, *child.Get(), provider, depth + 1);
+        AppendItem(text, project, *child.Get(), provider, depth + 1);
     }
 }
 
@@ -59,7 +52,7 @@ std::wstring FormatProjectTree(const HostProject& project, IzrProvider* provider
     std::wstring text;
     if (project.Root() != nullptr) {
         for (const auto& child : project.Root()->Children()) {
-            AppendItem(text, *child.Get(), provider, 0);
+            AppendItem(text, project, *child.Get(), provider, 0);
         }
     }
     return text;

@@ -10,6 +10,9 @@
 #include <unknwn.h>
 #include <oleauto.h>
 
+struct IovProjectItem;
+struct IovProjectPropertyBag;
+
 // The item's own validation, beside the check of its file.
 struct IovProjectCustomItemValidator : public IUnknown {
     // 3: the text that explains the warning, a new system string or null.
@@ -51,3 +54,60 @@ struct IovProjectCutCopyPaste2 : public IovProjectCutCopyPaste {};
 __CRT_UUID_DECL(IovProjectCutCopyPaste2, 0x00371717, 0xCE14, 0x4D3C, 0xB3, 0xDA, 0x9E, 0x33, 0xD1, 0x21, 0x3D, 0x71)
 struct IovProjectCutCopyPaste3 : public IovProjectCutCopyPaste2 {};
 __CRT_UUID_DECL(IovProjectCutCopyPaste3, 0xFDC3ACFA, 0xADC7, 0x4F42, 0x86, 0x6F, 0xF7, 0x63, 0xE3, 0xBE, 0x6A, 0x2B)
+
+// The variable namespaces an item offers to the host's variable tools.
+struct IovVariableNamespaceItemUI : public IUnknown {
+    // 3: the item's property bag (IovProjectItem method 25), with a reference.
+    virtual HRESULT STDMETHODCALLTYPE ForwardVariableNamespaceCall(IovProjectItem* item,
+                                                                   IovProjectPropertyBag** bag) = 0;
+    // 4: count names in a task-allocator array of new system strings; the caller frees both.
+    virtual HRESULT STDMETHODCALLTYPE GetVariableNamespaces(ULONG* count, BSTR** names) = 0;
+    // 5, 6
+    virtual HRESULT STDMETHODCALLTYPE VariableNamespaceMethod5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE VariableNamespaceMethod6() = 0;
+};
+__CRT_UUID_DECL(IovVariableNamespaceItemUI, 0x6B5DD24F, 0x0589, 0x4B9B, 0xAB, 0x82, 0xB6, 0x8E, 0xF4, 0x8D, 0x16, 0xBF)
+
+// The longer name the host shows beside an item's own.
+struct IovProjectExtendedName : public IUnknown {
+    // 3: a new system string, or null when the item has none.
+    virtual HRESULT STDMETHODCALLTYPE GetExtendedName(BSTR* name) = 0;
+};
+__CRT_UUID_DECL(IovProjectExtendedName, 0x345489D6, 0xEAC0, 0x4C2E, 0xB8, 0x2A, 0xB4, 0x71, 0x7A, 0x74, 0x9C, 0x86)
+
+// How an item is deployed; the host reads the two values.
+struct IovProjectDeployItem : public IUnknown {
+    // 3
+    virtual HRESULT STDMETHODCALLTYPE GetDeployKind(ULONG* kind) = 0;
+    // 4
+    virtual HRESULT STDMETHODCALLTYPE GetDeployValue(ULONG* value) = 0;
+    // 5
+    virtual HRESULT STDMETHODCALLTYPE DeployItemMethod5(DWORD_PTR a, DWORD_PTR b) = 0;
+};
+__CRT_UUID_DECL(IovProjectDeployItem, 0xD0BF8452, 0xA619, 0x4B48, 0xBA, 0xAD, 0x47, 0x5A, 0xB5, 0xCC, 0x32, 0xB1)
+
+// Whether the host's multiple-variable editor may edit the item's variables.
+struct IRKBSupport : public IUnknown {
+    // 3: non-zero when it may.
+    virtual HRESULT STDMETHODCALLTYPE IsRKBSupported(ULONG* supported) = 0;
+};
+__CRT_UUID_DECL(IRKBSupport, 0xFA2FB4A0, 0x25BD, 0x11DD, 0xBD, 0x0B, 0x08, 0x00, 0x20, 0x0C, 0x9A, 0x66)
+
+// Things dragged onto an item. The flags of OnDrop: 0x2 the drop itself; without it the host
+// asks what a drop would do. Effect 1 and 4 are the host's drop effects.
+struct IovProjectDragDrop : public IUnknown {
+    // 3
+    virtual HRESULT STDMETHODCALLTYPE OnDrop(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d, ULONG flags,
+                                             ULONG* effect) = 0;
+    // 4, 5
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod4(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod5(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) = 0;
+    // 6 to 9
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod6(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod7(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod8(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) = 0;
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod9(DWORD_PTR a, DWORD_PTR b, DWORD_PTR c) = 0;
+    // 10
+    virtual HRESULT STDMETHODCALLTYPE DragDropMethod10() = 0;
+};
+__CRT_UUID_DECL(IovProjectDragDrop, 0x955540CD, 0x5381, 0x4552, 0xBC, 0x96, 0x68, 0xD2, 0x00, 0x42, 0x2E, 0x47)

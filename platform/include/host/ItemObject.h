@@ -51,3 +51,16 @@ struct IovProjectCutCopyPaste2 : public IovProjectCutCopyPaste {};
 __CRT_UUID_DECL(IovProjectCutCopyPaste2, 0x00371717, 0xCE14, 0x4D3C, 0xB3, 0xDA, 0x9E, 0x33, 0xD1, 0x21, 0x3D, 0x71)
 struct IovProjectCutCopyPaste3 : public IovProjectCutCopyPaste2 {};
 __CRT_UUID_DECL(IovProjectCutCopyPaste3, 0xFDC3ACFA, 0xADC7, 0x4F42, 0x86, 0x6F, 0xF7, 0x63, 0xE3, 0xBE, 0x6A, 0x2B)
+
+// An item that offers variable namespaces: such items name the levels of an I/O variable's
+// path below its target.
+struct IovVariableNamespaceItemUI : public IUnknown {
+    // 3: the given object's property bag (its method 25) into out.
+    virtual HRESULT STDMETHODCALLTYPE GetObjectPropertyBag(IUnknown* object, IUnknown** out) = 0;
+    // 4: count and a task-allocator array of system strings, one per namespace.
+    virtual HRESULT STDMETHODCALLTYPE GetVariableNamespaces(ULONG* count, BSTR** namespaces) = 0;
+    // 5, 6
+    virtual HRESULT STDMETHODCALLTYPE Method5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method6() = 0;
+};
+__CRT_UUID_DECL(IovVariableNamespaceItemUI, 0x6B5DD24F, 0x0589, 0x4B9B, 0xAB, 0x82, 0xB6, 0x8E, 0xF4, 0x8D, 0x16, 0xBF)

@@ -5,6 +5,7 @@
 #include "framework/CzrProvider.h"
 #include "framework/HostServicesAccess.h"
 #include "provider/CProviderHelper.h"
+#include "provider/ItemVariablePath.h"
 #include "qx/kfe/osdep/Path.h"
 
 #include <host/HostServices.h>
@@ -23,6 +24,7 @@ constexpr ULONG kInputTypeName = 7;
 constexpr ULONG kInputB = 8;
 constexpr ULONG kInputA = 9;
 constexpr ULONG kInputC = 10;
+constexpr ULONG kInputVariablePath = 11;
 
 } // namespace
 
@@ -48,6 +50,8 @@ HRESULT STDMETHODCALLTYPE CBaseItem::OnDrop(DWORD_PTR a, DWORD_PTR b, DWORD_PTR 
     if (FAILED(services->OpenProgramFile(path.Get(), program.Receive())) || !program) {
         return S_OK;
     }
+    const CqxBSTR variablePath(ResolveItemVariablePath(owner_->GetHostSite(), GetHostProjectItem(), L"qx.var.io"));
+    program->SetTextInput(kInputVariablePath, variablePath.Get() != nullptr ? variablePath.Get() : L"", 0);
     program->SetNumberInput(kInputC, static_cast<LONG>(c));
     program->SetNumberInput(kInputA, static_cast<LONG>(a));
     program->SetNumberInput(kInputB, static_cast<LONG>(b));

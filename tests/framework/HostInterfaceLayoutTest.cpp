@@ -93,6 +93,8 @@ TEST(HostInterfaceLayoutTest, ItemObjectMethodsSitAtTheHostsPositions) {
     EXPECT_EQ(4u, VtableSlot(&IovProjectCustomItemValidator::Validate));
     EXPECT_EQ(4u, VtableSlot(&IovAssemblyDeploymentSupport::GetDeploymentKeyText));
     EXPECT_EQ(8u, VtableSlot(&IovProjectCutCopyPaste3::CopyPasteMethod8));
+    EXPECT_EQ(3u, VtableSlot(&IovVariableNamespaceItemUI::ForwardVariableNamespaceCall));
+    EXPECT_EQ(4u, VtableSlot(&IovVariableNamespaceItemUI::GetVariableNamespaces));
 }
 
 TEST(HostInterfaceLayoutTest, ProviderHostAndRelatedItemsMethodsSitAtTheHostsPositions) {

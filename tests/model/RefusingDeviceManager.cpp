@@ -109,7 +109,8 @@ public:
                                            uint32_t* count) override {
         return wrapped_.Get()->GetModulePdoGroups(capacity, buffer, count);
     }
-    int32_t QX_DDM_CALL GetModuleSlotIncrements(const wchar_t* slotRule, ModuleSlotIncrements* increments) override {
+    int32_t QX_DDM_CALL GetModuleSlotIncrements(const wchar_t* slotRule,
+                                                ModuleSlotIncrements* increments) override {
         return wrapped_.Get()->GetModuleSlotIncrements(slotRule, increments);
     }
 };
@@ -133,8 +134,8 @@ int32_t QX_DDM_CALL RefusingDeviceManager::FindSlaveProfile(SlaveInfo identity, 
 int32_t QX_DDM_CALL RefusingDeviceManager::FindModuleProfile(uint32_t vendorId, uint32_t identityCode,
                                                              const wchar_t* typeName, uint32_t reserved,
                                                              DeviceProfile** profile) {
-    return Wrap<Profile>(wrapped_.FindModuleProfile(vendorId, identityCode, typeName, reserved, profile), profile,
-                         refused_);
+    const int32_t result = wrapped_.FindModuleProfile(vendorId, identityCode, typeName, reserved, profile);
+    return Wrap<Profile>(result, profile, refused_);
 }
 
 ScopedModelDeviceManager::ScopedModelDeviceManager(ConfDDManager& manager) noexcept :

@@ -2,8 +2,14 @@
 
 #include "model/LogicResult.h"
 
+#include <utility>
+
 namespace qx::ecat::configurator::logic {
 namespace {
+
+// The model runs on the host's calling thread only, so neither the first use nor a test's swap
+// needs a lock.
+ConfDDManager* g_manager = nullptr;
 
 std::int32_t Found(std::int32_t result, const UniqueProfileObject& profile) noexcept {
     if (result != LogicOk) {
@@ -15,12 +21,14 @@ std::int32_t Found(std::int32_t result, const UniqueProfileObject& profile) noex
 } // namespace
 
 ConfDDManager* GetModelDeviceManager() noexcept {
-    // The model runs on the host's calling thread only, so the first use needs no lock.
-    static ConfDDManager* manager = nullptr;
-    if (manager == nullptr) {
-        manager = qxECATCreateConfDDManager();
+    if (g_manager == nullptr) {
+        g_manager = qxECATCreateConfDDManager();
     }
-    return manager;
+    return g_manager;
+}
+
+ConfDDManager* SetModelDeviceManagerForTests(ConfDDManager* manager) noexcept {
+    return std::exchange(g_manager, manager);
 }
 
 std::int32_t FindSlaveProfile(const SlaveInfo& identity, UniqueProfileObject& profile) {

@@ -16,6 +16,11 @@ namespace qx::ecat::configurator::logic {
 // Null while the manager cannot be created (the next call tries again).
 ConfDDManager* GetModelDeviceManager() noexcept;
 
+// A seam for tests, never called by the module: the model asks manager from now on and answers
+// the one it asked before, so that a test can put it back. The model takes no reference; the
+// caller keeps manager alive while it is set.
+ConfDDManager* SetModelDeviceManagerForTests(ConfDDManager* manager) noexcept;
+
 // The profile of the slave with the identity's vendor id, product code and revision: 0 with a
 // profile; 0x80054400 without a manager; the manager's failure, or 0x80054402 when it answers
 // success without a profile.

@@ -1,5 +1,7 @@
 #include "HostSession.h"
 
+#include "HostServicesObject.h"
+
 #include "HostGuard.h"
 #include "HostResultText.h"
 #include "HostTargetTypes.h"
@@ -54,6 +56,10 @@ HRESULT HostSession::OpenProject(const std::wstring& projectPath, std::wstring& 
     }
     CloseProject();
     project_ = HostProject::Create();
+    // Program files beside the project come first, as a user's edited copies would.
+    const size_t separator = projectPath.find_last_of(L"\\/");
+    project_->Services()->SetScriptFolder(separator == std::wstring::npos ? std::wstring(L".")
+                                                                           : projectPath.substr(0, separator));
     for (const GUID& type : HostRealTimeTargetTypes()) {
         project_->AddTargetType(type);
     }

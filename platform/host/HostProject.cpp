@@ -7,6 +7,7 @@
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostTargetItem.h"
+#include "host/ItemUI.h"
 
 #include <algorithm>
 #include <new>
@@ -117,8 +118,18 @@ void HostProject::GiveItemObject(HostProjectItem& item) {
     HostComPtr<IUnknown> itemObject;
     const HRESULT result =
         provider_->RequestItemUI(record.Get(), static_cast<IovProjectItem*>(&item), itemObject.Receive());
-    if (result == S_OK && itemObject) {
-        item.SetItemObject(itemObject.Get());
+    if (result != S_OK || !itemObject || FAILED(item.SetItemObject(itemObject.Get()))) {
+        return;
+    }
+    // As the real host, only once the object stands for the item: its binding finds its host
+    // item, parent and target through the project.
+    HostComPtr<IzrBindable2> bindable;
+    if (SUCCEEDED(bindable.QueryFrom(itemObject.Get()))) {
+        const HRESULT bound = bindable->BindToHost();
+        bindable.Reset();
+        if (FAILED(bound)) {
+            item.DropItemObject(bound);
+        }
     }
 }
 

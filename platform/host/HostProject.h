@@ -19,7 +19,9 @@ class HostProviderHost;
 // New items get their item object from the project: an item of a target type gets the host's
 // own target object (HostTargetItem); any other item is offered to the connected provider
 // (IzrProvider::RequestItemUI, aggregated into the item), and keeps none when the provider
-// makes none.
+// makes none. Once the item holds it, an item object that answers IzrBindable2 is bound to
+// the host (BindToHost); one that refuses is unbound and dropped again, and the item keeps
+// the refusal (HostProjectItem::BindFailure).
 //
 // Removing an item unbinds its item object at once and releases it at the host's next idle
 // step (ReleaseDetachedObjects). Close (also run by the destructor) detaches every item,

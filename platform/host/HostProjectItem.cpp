@@ -95,21 +95,31 @@ void HostProjectItem::Detach() noexcept {
         child->Detach();
     }
     children_.clear();
-    if (itemObject_) {
-        HostComPtr<IzrItemUI5> itemUI;
-        if (SUCCEEDED(itemUI.QueryFrom(itemObject_.Get()))) {
-            itemUI->Unbind();
-        }
-        itemUI.Reset();
-        // Queries on this item no longer reach the object; the project releases it when idle
-        // (and with it the object's own references to this item).
-        HostComPtr<IUnknown> itemObject(std::move(itemObject_));
-        if (project_ != nullptr) {
-            project_->KeepUntilIdle(std::move(itemObject));
-        }
-    }
+    ReleaseItemObject();
     project_ = nullptr;
     parent_ = nullptr;
+}
+
+void HostProjectItem::DropItemObject(HRESULT bindFailure) noexcept {
+    bindFailure_ = bindFailure;
+    ReleaseItemObject();
+}
+
+void HostProjectItem::ReleaseItemObject() noexcept {
+    if (!itemObject_) {
+        return;
+    }
+    HostComPtr<IzrItemUI5> itemUI;
+    if (SUCCEEDED(itemUI.QueryFrom(itemObject_.Get()))) {
+        itemUI->Unbind();
+    }
+    itemUI.Reset();
+    // Queries on this item no longer reach the object; the project releases it when idle
+    // (and with it the object's own references to this item).
+    HostComPtr<IUnknown> itemObject(std::move(itemObject_));
+    if (project_ != nullptr) {
+        project_->KeepUntilIdle(std::move(itemObject));
+    }
 }
 
 HRESULT STDMETHODCALLTYPE HostProjectItem::GetProject(IovProject** project) noexcept {

@@ -55,6 +55,11 @@ public:
     // the item already has one.
     HRESULT SetItemObject(IUnknown* itemObject) noexcept;
     IUnknown* ItemObject() const noexcept { return itemObject_.Get(); }
+    // Unbinds the item object and hands it to the project to be released, as for a removed
+    // item, keeping why: the item object refused to bind (IzrBindable2::BindToHost).
+    void DropItemObject(HRESULT bindFailure) noexcept;
+    // S_OK, or the failure for which the item object was dropped.
+    HRESULT BindFailure() const noexcept { return bindFailure_; }
     // The item's identity written into a record: name, id, number and type (HostWriteIdentity:
     // the record's old name is freed; E_OUTOFMEMORY when the name cannot be copied).
     HRESULT FillRecord(QXIM* record) const noexcept;
@@ -120,6 +125,8 @@ protected:
     HRESULT QueryFallback(REFIID iid, void** out) noexcept;
 
 private:
+    void ReleaseItemObject() noexcept;
+
     HostProject* project_;
     HostProjectItem* parent_;
     GUID id_;
@@ -131,4 +138,5 @@ private:
     HostComPtr<HostPropertyBag> bag_;
     HostComPtr<IUnknown> itemObject_;
     bool warning_ = false;
+    HRESULT bindFailure_ = S_OK;
 };

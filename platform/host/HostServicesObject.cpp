@@ -146,17 +146,73 @@ HRESULT STDMETHODCALLTYPE HostServicesObject::GetOptionFlags(ULONG* flags) noexc
     return S_OK;
 }
 
-// Program files and property pages come with the drivers of later work; the other slots'
-// meaning the host keeps to itself.
-HRESULT STDMETHODCALLTYPE HostServicesObject::OpenProgramFile(BSTR, IovProgramFile** program) noexcept {
-    if (program != nullptr) {
-        *program = nullptr;
+std::wstring HostServicesObject::ScriptPathFor(const std::wstring& path) const {
+    if (scriptFolder_.empty()) {
+        return path;
     }
-    return E_NOTIMPL;
+    const size_t separator = path.find_last_of(L"\\/");
+    const std::wstring name = separator == std::wstring::npos ? path : path.substr(separator + 1);
+    std::wstring beside = scriptFolder_;
+    if (beside.back() != L'\\' && beside.back() != L'/') {
+        beside += L'\\';
+    }
+    beside += name;
+    return GetFileAttributesW(beside.c_str()) != INVALID_FILE_ATTRIBUTES ? beside : path;
 }
-HRESULT STDMETHODCALLTYPE HostServicesObject::ShowPropertyPages(BSTR, ULONG, BSTR*, IovProjectPropertyBag**) noexcept {
-    return E_NOTIMPL;
+
+HRESULT HostServicesObject::LoadScript(const std::wstring& path, HostProgramScript& script) {
+    std::wstring error;
+    const HRESULT loaded = LoadProgramScript(path, script, error);
+    if (FAILED(loaded)) {
+        lastProgramError_ = std::move(error);
+    }
+    return loaded;
 }
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::OpenProgramFile(BSTR path, IovProgramFile** program) noexcept try {
+    if (program == nullptr) {
+        return E_POINTER;
+    }
+    *program = nullptr;
+    if (path == nullptr) {
+        return E_INVALIDARG;
+    }
+    const std::wstring named(path, SysStringLen(path));
+    HostProgramScript script;
+    const HRESULT loaded = LoadScript(ScriptPathFor(named), script);
+    if (FAILED(loaded)) {
+        return loaded;
+    }
+    *program = HostProgramFile::Create(this, named, std::move(script)).Detach();
+    return S_OK;
+} HOST_CATCH_RETURN()
+
+HRESULT STDMETHODCALLTYPE HostServicesObject::ShowPropertyPages(BSTR title, ULONG count, BSTR* pagePaths,
+                                                                IovProjectPropertyBag** bags) noexcept try {
+    if (count != 0 && (pagePaths == nullptr || bags == nullptr)) {
+        return E_POINTER;
+    }
+    if (count == 0) {
+        return E_INVALIDARG;
+    }
+    HostPageDialog dialog;
+    dialog.title.assign(title != nullptr ? title : L"", SysStringLen(title));
+    std::vector<HostProgramScript> pages(count);
+    for (ULONG i = 0; i < count; ++i) {
+        const std::wstring named(pagePaths[i] != nullptr ? pagePaths[i] : L"", SysStringLen(pagePaths[i]));
+        dialog.pages.push_back(named);
+        dialog.result = LoadScript(pageScript_.empty() ? ScriptPathFor(named) : pageScript_, pages[i]);
+        if (FAILED(dialog.result)) {
+            pageDialogs_.push_back(std::move(dialog));
+            return pageDialogs_.back().result;
+        }
+    }
+    dialog.result = ApplyPropertyPages(pages, bags);
+    pageDialogs_.push_back(std::move(dialog));
+    return pageDialogs_.back().result;
+} HOST_CATCH_RETURN()
+
+// Slots whose meaning the host keeps to itself.
 HRESULT STDMETHODCALLTYPE HostServicesObject::Method3() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostServicesObject::Method4() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostServicesObject::Method5() noexcept { return E_NOTIMPL; }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HostObject.h"
+#include "HostProgramFile.h"
+#include "HostPropertyPages.h"
 #include "host/HostServices.h"
 
 #include <map>
@@ -9,8 +11,13 @@
 
 class HostProject;
 
-// The host services of a project (IovHostServices): items by id, item objects by record, and
-// icons by image name.
+// The host services of a project (IovHostServices): items by id, item objects by record, icons
+// by image name, and program files and property pages run from scripts (HostProgramScript).
+//
+// A program file is looked for by its file name in the script folder (the project's folder)
+// first, then at the path the module gives (its own program-file folder). A dialog's pages
+// are read the same way, unless a page script is set: then it stands for every page. The
+// services log every run and every dialog, and keep the last failure's text for the user.
 //
 // Images are registered by name (AddImage); their icons and the icons made by applying
 // overlays belong to the services and live until they are destroyed, so callers never free an
@@ -34,6 +41,18 @@ public:
     const std::vector<std::wstring>& AppliedOverlays() const noexcept { return appliedOverlays_; }
     ULONG OverlayCalls() const noexcept { return overlayCalls_; }
     ULONG NoOverlayCalls() const noexcept { return noOverlayCalls_; }
+    // Where program files are looked for first (no trailing separator needed); empty: nowhere.
+    void SetScriptFolder(std::wstring folder) noexcept { scriptFolder_ = std::move(folder); }
+    // The script of every page of the dialogs to come; empty: each page's own.
+    void SetPageScript(std::wstring path) noexcept { pageScript_ = std::move(path); }
+    // The file the stand-in reads for the program file at the path.
+    std::wstring ScriptPathFor(const std::wstring& path) const;
+    const std::vector<HostProgramRun>& ProgramRuns() const noexcept { return programRuns_; }
+    const std::vector<HostPageDialog>& PageDialogs() const noexcept { return pageDialogs_; }
+    // One line on the last program file or dialog that failed; empty when none did.
+    const std::wstring& LastProgramError() const noexcept { return lastProgramError_; }
+    // Throws std::bad_alloc.
+    void RecordProgramRun(const HostProgramRun& run) { programRuns_.push_back(run); }
     // The project is closed: items are no longer found.
     void DetachProject() noexcept { project_ = nullptr; }
 
@@ -46,9 +65,14 @@ public:
     HRESULT STDMETHODCALLTYPE FindItem(GUID itemId, IUnknown** item) noexcept override;
     // As IovProject::FindItemObject.
     HRESULT STDMETHODCALLTYPE FindItemObject(const QXIM* record, IUnknown** object) noexcept override;
+    // The program of the script found for the path (see above); the script file's failure
+    // (0x80070002 for a missing file) or kHostInvalidProgramFile, with *program null.
     HRESULT STDMETHODCALLTYPE OpenProgramFile(BSTR path, IovProgramFile** program) noexcept override;
     HRESULT STDMETHODCALLTYPE Method11() noexcept override;
     HRESULT STDMETHODCALLTYPE Method12() noexcept override;
+    // ApplyPropertyPages over the pages' scripts: S_OK when every page confirms, S_FALSE when
+    // one cancels. A page whose script cannot be read fails the dialog with its failure before
+    // anything is written. E_POINTER for null arrays, E_INVALIDARG for no pages.
     HRESULT STDMETHODCALLTYPE ShowPropertyPages(BSTR title, ULONG count, BSTR* pagePaths,
                                                 IovProjectPropertyBag** bags) noexcept override;
     HRESULT STDMETHODCALLTYPE Method14() noexcept override;
@@ -87,7 +111,15 @@ private:
     // A new icon owned by the services. Throws std::bad_alloc.
     HICON MakeIcon();
 
+    // Reads the script for the path, keeping the failure's text. Throws std::bad_alloc.
+    HRESULT LoadScript(const std::wstring& path, HostProgramScript& script);
+
     HostProject* project_;
+    std::wstring scriptFolder_;
+    std::wstring pageScript_;
+    std::vector<HostProgramRun> programRuns_;
+    std::vector<HostPageDialog> pageDialogs_;
+    std::wstring lastProgramError_;
     std::map<std::wstring, HICON, NoCaseLess> images_;
     std::vector<HICON> ownedIcons_;
     std::vector<std::wstring> appliedOverlays_;

@@ -1,5 +1,7 @@
 #include "HostSession.h"
 
+#include "HostServicesObject.h"
+
 #include "HostGuard.h"
 #include "HostResultText.h"
 #include "ProjectFile.h"
@@ -53,6 +55,10 @@ HRESULT HostSession::OpenProject(const std::wstring& projectPath, std::wstring& 
     }
     CloseProject();
     project_ = HostProject::Create();
+    // Program files beside the project come first, as a user's edited copies would.
+    const size_t separator = projectPath.find_last_of(L"\\/");
+    project_->Services()->SetScriptFolder(separator == std::wstring::npos ? std::wstring(L".")
+                                                                           : projectPath.substr(0, separator));
     HRESULT result = project_->ConnectProvider(provider_.Get());
     if (FAILED(result)) {
         error = Failure(modulePath_, L"the provider refused the connection", result);

@@ -12,6 +12,7 @@
 // One session of the stand-in host with a provider module, run as the real host runs it: the
 // module loaded from its path, its provider taken from "_zrGetProvider@8", connected to a new
 // project, attached to it, the project file read, and the provider asked to load the project.
+// Program files are looked for beside the project file first (HostServicesObject).
 // Close undoes it in the host's order: detach, close the project (which shuts the provider
 // down and releases every item object), release the provider, free the module.
 class HostSession {

@@ -1,5 +1,9 @@
 #include "HostTargetItem.h"
 
+#include "HostGuard.h"
+#include "HostTargetLink.h"
+#include "HostTargetProperties.h"
+
 HostComPtr<HostTargetItem> HostTargetItem::Create(HostPropertyBag* bag) {
     return HostObject<HostTargetItem>::Create(bag);
 }
@@ -8,13 +12,10 @@ IUnknown* HostTargetItem::HostQueryInterface(REFIID iid) noexcept {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IovTargetItem))) {
         return static_cast<IovTargetItem*>(this);
     }
-    if (IsEqualIID(iid, __uuidof(IovTargetItemObject))) {
-        return static_cast<IovTargetItemObject*>(this);
-    }
     return nullptr;
 }
 
-HRESULT STDMETHODCALLTYPE HostTargetItem::GetTargetObject(ULONG kind, IovTargetItemObject** object) noexcept {
+HRESULT STDMETHODCALLTYPE HostTargetItem::GetTargetObject(ULONG kind, IovTargetItemObject** object) noexcept try {
     if (object == nullptr) {
         return E_POINTER;
     }
@@ -22,32 +23,22 @@ HRESULT STDMETHODCALLTYPE HostTargetItem::GetTargetObject(ULONG kind, IovTargetI
     if (kind != 3) {
         return E_INVALIDARG;
     }
-    *object = static_cast<IovTargetItemObject*>(this);
-    AddRef();
+    *object = HostTargetProperties::Create(bag_.Get()).Detach();
     return S_OK;
-}
+} HOST_CATCH_RETURN()
 
-HRESULT STDMETHODCALLTYPE HostTargetItem::GetProperty(LPCWSTR name, BSTR* value) noexcept {
-    return bag_->GetValue(name, value);
-}
-
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method4(IUnknown** link) noexcept {
-    if (link != nullptr) {
-        *link = nullptr;
+HRESULT STDMETHODCALLTYPE HostTargetItem::Method4(IUnknown** link) noexcept try {
+    if (link == nullptr) {
+        return E_POINTER;
     }
-    return E_NOTIMPL;
+    *link = nullptr;
+    *link = static_cast<IovTargetLink*>(HostTargetLink::Create(bag_.Get()).Detach());
+    return S_OK;
+} HOST_CATCH_RETURN()
+
+HRESULT STDMETHODCALLTYPE HostTargetItem::Method5() noexcept {
+    return HostTargetIsReachable(*bag_) ? S_OK : S_FALSE;
 }
+
+// The slot's meaning the host keeps to itself.
 HRESULT STDMETHODCALLTYPE HostTargetItem::Method3() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method5() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method4() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method6() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method7() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method8() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method9() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method10() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method11() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method12() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method13() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method14() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method15() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostTargetItem::Method16() noexcept { return E_NOTIMPL; }

@@ -69,6 +69,7 @@ TEST(HostInterfaceLayoutTest, TargetAndObserverMethodsSitAtTheHostsPositions) {
     EXPECT_EQ(5u, VtableSlot(&IovTargetItem::Method5));
     EXPECT_EQ(6u, VtableSlot(&IovTargetItem::GetTargetObject));
     EXPECT_EQ(17u, VtableSlot(&IovTargetItemObject::GetProperty));
+    EXPECT_EQ(18u, VtableSlot(&IovTargetLink::Method18));
     EXPECT_EQ(4u, VtableSlot(&IovProjectItemChange::GetItem));
     EXPECT_EQ(3u, VtableSlot(&IovProjectItemObserver::OnNotify));
 }

@@ -1,6 +1,12 @@
 #include "OvhostCommands.h"
 
+#include "HostItemCommands.h"
+#include "HostItemPath.h"
+#include "HostResultText.h"
+#include "HostResults.h"
+#include "HostServicesObject.h"
 #include "HostSession.h"
+#include "OvhostMenu.h"
 #include "OvhostOutput.h"
 #include "OvhostTree.h"
 
@@ -17,7 +23,16 @@ const wchar_t kUsage[] =
     L"\n"
     L"commands:\n"
     L"  open PROJECT [--tree]   load the module, open the project and let the provider load it;\n"
-    L"                          --tree prints the item tree (name, type, item id, state)\n"
+    L"                          --tree prints the item tree (name, type, item id, state: bound or\n"
+    L"                          unbound, valid or why not, linked to a logic item)\n"
+    L"  menu PROJECT ITEM       print the item's context menu: text, command id, enabled or disabled\n"
+    L"  run PROJECT ITEM COMMAND [--page SCRIPT]\n"
+    L"                          run the command (a menu row's text, or its id as menu prints it)\n"
+    L"                          and save the project; --page SCRIPT answers every property page\n"
+    L"                          the command shows\n"
+    L"\n"
+    L"ITEM is the item's path in the tree: the names from the top-level item down, joined with\n"
+    L"\"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\".\n"
     L"\n"
     L"options:\n"
     L"  --module PATH           the provider module (default: paxumecat.zrx beside ovhost)\n"
@@ -27,6 +42,7 @@ struct CommandLine {
     std::wstring command;
     std::vector<std::wstring> operands;
     std::wstring modulePath;
+    std::wstring pageScript;
     bool tree = false;
     bool help = false;
 };
@@ -53,6 +69,12 @@ bool Parse(const std::vector<std::wstring>& arguments, CommandLine& line, std::w
             line.help = true;
         } else if (argument == L"--tree") {
             line.tree = true;
+        } else if (argument == L"--page") {
+            if (i + 1 == arguments.size()) {
+                error = L"--page needs a script";
+                return false;
+            }
+            line.pageScript = arguments[++i];
         } else if (argument == L"--module") {
             if (i + 1 == arguments.size()) {
                 error = L"--module needs a path";
@@ -84,21 +106,126 @@ int UsageError(std::FILE* err, const std::wstring& message) {
     return 2;
 }
 
+// Loads the module and opens the project; false, after the failure's line, when either fails.
+bool OpenSession(const CommandLine& line, HostSession& session, std::FILE* err, int& exitCode) {
+    std::wstring error;
+    if (FAILED(session.LoadModule(line.modulePath, error)) ||
+        FAILED(session.OpenProject(line.operands[0], error))) {
+        exitCode = Fail(err, error);
+        return false;
+    }
+    return true;
+}
+
 int Open(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (line.operands.size() != 1) {
         return UsageError(err, L"open takes one PROJECT");
     }
-    const std::wstring& projectPath = line.operands[0];
     HostSession session;
-    std::wstring error;
-    if (FAILED(session.LoadModule(line.modulePath, error)) || FAILED(session.OpenProject(projectPath, error))) {
-        return Fail(err, error);
+    int exitCode = 0;
+    if (!OpenSession(line, session, err, exitCode)) {
+        return exitCode;
     }
     if (line.tree) {
         WriteText(out, FormatProjectTree(*session.Project(), session.Provider()));
     } else {
-        WriteText(out, projectPath + L": opened\n");
+        WriteText(out, line.operands[0] + L": opened\n");
     }
+    return 0;
+}
+
+// The item of the command line's ITEM, or null after the failure's line.
+HostProjectItem* FindItem(const HostSession& session, const std::wstring& path, std::FILE* err, int& exitCode) {
+    std::wstring error;
+    HostProjectItem* item = FindItemByPath(*session.Project(), path, error);
+    if (item == nullptr) {
+        exitCode = Fail(err, error);
+    }
+    return item;
+}
+
+int Menu(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2) {
+        return UsageError(err, L"menu takes PROJECT and ITEM");
+    }
+    HostSession session;
+    int exitCode = 0;
+    if (!OpenSession(line, session, err, exitCode)) {
+        return exitCode;
+    }
+    const HostProjectItem* item = FindItem(session, line.operands[1], err, exitCode);
+    if (item == nullptr) {
+        return exitCode;
+    }
+    std::vector<HostMenuRow> rows;
+    const HRESULT built = BuildItemMenu(*item, rows);
+    if (FAILED(built)) {
+        return Fail(err, line.operands[1] + L": no context menu: " + HostResultText(built));
+    }
+    WriteText(out, FormatMenuRows(*item, rows));
+    return 0;
+}
+
+// The command the user named: its id as menu prints it, else the command row of that text.
+HRESULT ResolveCommand(const HostProjectItem& item, const std::wstring& named, CzrCommandId& command,
+                       std::wstring& error) {
+    if (const auto id = ReadCommandIdText(named)) {
+        command = *id;
+        return S_OK;
+    }
+    std::vector<HostMenuRow> rows;
+    const HRESULT built = BuildItemMenu(item, rows);
+    if (FAILED(built)) {
+        error = L"no context menu: " + HostResultText(built);
+        return built;
+    }
+    for (const HostMenuRow& row : rows) {
+        if (row.kind == 0 && row.text == named) {
+            command = row.command;
+            return S_OK;
+        }
+    }
+    error = L"no menu row \"" + named + L"\"";
+    return kHostNotFound;
+}
+
+int Run(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 3) {
+        return UsageError(err, L"run takes PROJECT, ITEM and COMMAND");
+    }
+    const std::wstring& projectPath = line.operands[0];
+    const std::wstring& itemPath = line.operands[1];
+    const std::wstring& named = line.operands[2];
+    HostSession session;
+    int exitCode = 0;
+    if (!OpenSession(line, session, err, exitCode)) {
+        return exitCode;
+    }
+    const HostProjectItem* item = FindItem(session, itemPath, err, exitCode);
+    if (item == nullptr) {
+        return exitCode;
+    }
+    CzrCommandId command{};
+    std::wstring error;
+    if (FAILED(ResolveCommand(*item, named, command, error))) {
+        return Fail(err, itemPath + L": " + error);
+    }
+    HostServicesObject& services = *session.Project()->Services();
+    services.SetPageScript(line.pageScript);
+    const HRESULT ran = ExecuteItemCommand(*item, command);
+    if (ran != S_OK) {
+        std::wstring message = itemPath + L": command \"" + named + L"\" failed: " + HostResultText(ran);
+        if (ran == S_FALSE) {
+            message = itemPath + L": command \"" + named + L"\" was not handled by the item";
+        } else if (!services.LastProgramError().empty()) {
+            message += L" (" + services.LastProgramError() + L")";
+        }
+        return Fail(err, message);
+    }
+    if (FAILED(session.SaveProject(projectPath, error))) {
+        return Fail(err, error);
+    }
+    WriteText(out, itemPath + L": ran \"" + named + L"\"; " + projectPath + L" saved\n");
     return 0;
 }
 
@@ -118,8 +245,17 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         if (line.command.empty()) {
             return UsageError(err, L"no command");
         }
+        if (!line.pageScript.empty() && line.command != L"run") {
+            return UsageError(err, L"--page is an option of run");
+        }
         if (line.command == L"open") {
             return Open(line, out, err);
+        }
+        if (line.command == L"menu") {
+            return Menu(line, out, err);
+        }
+        if (line.command == L"run") {
+            return Run(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

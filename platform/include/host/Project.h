@@ -250,12 +250,36 @@ struct IovTargetItemObject : public IUnknown {
 };
 __CRT_UUID_DECL(IovTargetItemObject, 0x6F2D9E41, 0x0B7C, 0x4A35, 0x9E, 0x68, 0xC1, 0x5A, 0x33, 0xD0, 0x8B, 0x27)
 
+// The host's link to a real-time target, handed out by IovTargetItem::Method4. The IID is this
+// stand-in's own.
+struct IovTargetLink : public IUnknown {
+    // 3 to 17
+    virtual HRESULT STDMETHODCALLTYPE Method3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method4() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method6() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method7() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method8() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method10() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method11() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method12() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method13() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method14() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method15() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method16() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method17() = 0;
+    // 18: S_OK when the target can be reached, else a failure.
+    virtual HRESULT STDMETHODCALLTYPE Method18() = 0;
+};
+__CRT_UUID_DECL(IovTargetLink, 0x4A8E2C71, 0x93D5, 0x4B0F, 0xA6, 0x1C, 0x7E, 0x25, 0xD9, 0x40, 0xB3, 0x8A)
+
 // Answered by the item object of a real-time target item: an item whose item object answers
 // it is a target item.
 struct IovTargetItem : public IUnknown {
     // 3
     virtual HRESULT STDMETHODCALLTYPE Method3() = 0;
-    // 4: a link object of the host's to the target, with a reference.
+    // 4: a link object of the host's to the target (an IovTargetLink), with a reference.
     virtual HRESULT STDMETHODCALLTYPE Method4(IUnknown** link) = 0;
     // 5: S_OK when the target can be reached.
     virtual HRESULT STDMETHODCALLTYPE Method5() = 0;

@@ -1,0 +1,94 @@
+// ovhost's item commands (menu, run) as a user runs them: items named by their path, and
+// failures that name the item and change nothing.
+
+#include "E2eSupport.h"
+#include "OvhostRun.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using e2e::RunOvhost;
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::string Quoted(const std::wstring& text) {
+    return "\"" + Narrow(text) + "\"";
+}
+
+std::string Bytes(const std::wstring& path) {
+    std::ifstream file(Narrow(path), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+TEST(OvhostItemCommandsTest, AnItemIsNamedByItsPathWithEscapedSlashes) {
+    const std::wstring project = L"\"" + e2e::DataFile(L"slash-names.xml") + L"\"";
+    // Found items that have no context menu: the failure names the item as the user wrote it.
+    const struct {
+        std::wstring item;
+        std::string error;
+    } cases[] = {
+        {L"\"Cell A\\/B\"", "ovhost: Cell A\\/B: no context menu: 0x80004002"},
+        {L"\"Cell A\\/B/Back\\\\Slash\"", "ovhost: Cell A\\/B/Back\\\\Slash: no context menu: 0x80004002"},
+        {L"\"Cell A/B\"", "ovhost: no item \"Cell A/B\" in the project\n"},
+        {L"\"Cell A\\/B/Back\\Slash\"",
+         "ovhost: item path \"Cell A\\/B/Back\\Slash\": a \"\\\" must be followed by \"/\" or \"\\\"\n"},
+        {L"\"Cell A\\/B/\"", "ovhost: no item \"Cell A\\/B/\" in the project\n"},
+    };
+    for (const auto& row : cases) {
+        const auto run = RunOvhost(L"menu " + project + L" " + row.item);
+        EXPECT_EQ(1u, run.exitCode) << Narrow(row.item);
+        EXPECT_EQ("", run.out) << Narrow(row.item);
+        EXPECT_EQ(0u, run.err.find(row.error)) << Narrow(row.item) << ": " << run.err;
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line";
+    }
+}
+
+TEST(OvhostItemCommandsTest, ACommandThatCannotRunFailsAndLeavesTheProjectAsItWas) {
+    paxum::test::TemporaryFolder folder;
+    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"two-targets.xml")));
+    const std::string before = Bytes(project);
+    const struct {
+        std::wstring arguments;
+        unsigned long exitCode;
+        std::string error;
+    } cases[] = {
+        {L"\"Line Controller\" {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0", 1,
+         "ovhost: Line Controller: command \"{7E71E78E-8209-4B82-9A0C-32255E9FE432}:0\" failed: 0x80004002"},
+        {L"\"Line Controller\" \"Online Master State...\"", 1, "ovhost: Line Controller: no context menu: 0x80004002"},
+        {L"\"Line Controller/EtherCAT Master\" \"Import Device Profiles...\" --page answer.gd", 1,
+         "ovhost: Line Controller/EtherCAT Master: no context menu: 0x80004002"},
+        {L"Nowhere {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0", 1, "ovhost: no item \"Nowhere\" in the project\n"},
+        {L"\"Line Controller\"", 2, "ovhost: run takes PROJECT, ITEM and COMMAND"},
+    };
+    for (const auto& row : cases) {
+        const auto run = RunOvhost(L"run " + std::wstring(L"\"") + project + L"\" " + row.arguments);
+        EXPECT_EQ(row.exitCode, run.exitCode) << Narrow(row.arguments);
+        EXPECT_EQ("", run.out) << Narrow(row.arguments);
+        EXPECT_EQ(0u, run.err.find(row.error)) << Narrow(row.arguments) << ": " << run.err;
+        EXPECT_EQ(before, Bytes(project)) << "never saved on failure";
+    }
+    const auto run = RunOvhost(L"open \"" + project + L"\" --page answer.gd");
+    EXPECT_EQ(2u, run.exitCode);
+    EXPECT_EQ(0u, run.err.find("ovhost: --page is an option of run")) << run.err;
+    EXPECT_EQ(2u, RunOvhost(L"menu \"" + project + L"\"").exitCode);
+}
+
+TEST(OvhostItemCommandsTest, HelpTellsHowToNameItemsAndCommands) {
+    const auto run = RunOvhost(L"--help");
+    EXPECT_EQ(0u, run.exitCode);
+    EXPECT_NE(std::string::npos, run.out.find("\n  menu PROJECT ITEM "));
+    EXPECT_NE(std::string::npos, run.out.find("\n  run PROJECT ITEM COMMAND [--page SCRIPT]\n"));
+    EXPECT_NE(std::string::npos, run.out.find("inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\"."));
+}
+
+} // namespace

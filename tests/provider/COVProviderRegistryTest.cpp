@@ -14,12 +14,6 @@
 namespace provider_test {
 namespace {
 
-std::wstring TextOf(const GUID& guid) {
-    wchar_t text[40] = {};
-    ::StringFromGUID2(guid, text, 40);
-    return text;
-}
-
 class ProviderRegistryTest : public ::testing::Test {
 protected:
     CqxComPtr<IzrProvider> provider_ = NewProvider();

@@ -16,12 +16,6 @@
 namespace provider_test {
 namespace {
 
-std::wstring TextOf(const GUID& guid) {
-    wchar_t text[40] = {};
-    ::StringFromGUID2(guid, text, 40);
-    return text;
-}
-
 // A host item that counts the queries made of it.
 class QueriedItem : public qx::test::FakeProjectItem {
 public:

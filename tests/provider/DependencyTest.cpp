@@ -22,10 +22,6 @@ namespace {
 
 using qx::ecat::configurator::ov::CProjectDependencyItem;
 
-std::wstring TextOf(BSTR text) {
-    return std::wstring(text != nullptr ? text : L"", ::SysStringLen(text));
-}
-
 // A project whose host site the provider was given, as the host connects a provider.
 class DependencyProviderTest : public ::testing::Test {
 protected:

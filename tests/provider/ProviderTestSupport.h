@@ -13,6 +13,8 @@
 
 #include <objbase.h>
 
+#include <string>
+
 namespace provider_test {
 
 // The GUID of its registry text form; a malformed text fails the test.
@@ -42,6 +44,18 @@ inline const GUID kTargetTypes[] = {
     GuidOf(L"{2922C011-2033-4AEB-A388-4A0A01C8A679}"), GuidOf(L"{C549507B-9917-4BB8-81DC-426A6959D58E}"),
     GuidOf(L"{4474943B-8F58-46AD-A8F7-AD1344F4EB40}"), GuidOf(L"{0E97D49C-AB72-475C-A9D4-8851D3D28C5B}"),
 };
+
+// A GUID in its registry text form, for messages.
+inline std::wstring TextOf(const GUID& guid) {
+    wchar_t text[40] = {};
+    ::StringFromGUID2(guid, text, 40);
+    return text;
+}
+
+// A system string's units; empty for null.
+inline std::wstring TextOf(BSTR text) {
+    return std::wstring(text != nullptr ? text : L"", ::SysStringLen(text));
+}
 
 // The five own item types.
 inline const GUID kOwnTypes[] = {kMasterType, kEnetSlaveType, kChassisSlaveType, kEbusSlaveType, kModuleType};

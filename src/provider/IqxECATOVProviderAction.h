@@ -17,5 +17,5 @@ struct IqxECATOVProviderAction : public IUnknown {
 
 } // namespace qx::ecat::configurator::ov
 
-__CRT_UUID_DECL(qx::ecat::configurator::ov::IqxECATOVProviderAction, 0xF292474F, 0x9186, 0x4C6F, 0x88, 0x7C, 0x3C,
-                0x8B, 0x0E, 0xB8, 0x0C, 0x8B)
+__CRT_UUID_DECL(qx::ecat::configurator::ov::IqxECATOVProviderAction, 0xF292474F, 0x9186, 0x4C6F, 0x88, 0x7C, 0x3D,
+                0xBE, 0xCB, 0xB2, 0x8C, 0x0B)

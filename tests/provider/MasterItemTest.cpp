@@ -8,10 +8,13 @@
 #include "HostServicesObject.h"
 #include "SimulatedControllerEnvironment.h"
 #include "model/CMasterLogicItem.h"
+#include "model/CSlaveLogicItem.h"
 #include "model/CTargetLogicItem.h"
+#include "model/ModelDeviceManager.h"
 #include "provider/CMasterItem.h"
 #include "support/TemporaryFolder.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ namespace provider_test {
 namespace {
 
 using qx::ecat::configurator::logic::CMasterLogicItem;
+using qx::ecat::configurator::logic::CSlaveLogicItem;
 using qx::ecat::configurator::logic::CTargetLogicItem;
 using qx::ecat::configurator::logic::ToLogicItemPtr;
 using qx::ecat::configurator::ov::CMasterItem;
@@ -374,6 +378,100 @@ TEST_F(MasterItemTest, ImportWithoutItsProgramDoesNothing) {
 
     EXPECT_TRUE(project_->Services()->ProgramRuns().empty());
     EXPECT_EQ(0u, ChangesWithFlags(0x220));
+}
+
+// A manager without profiles that counts the slave look-ups by product code: a re-initialised
+// slave looks its profile up once more.
+class CountingDeviceManager : public ConfDDManager {
+public:
+    uint32_t QX_DDM_CALL AddRef() override { return 1; }
+    uint32_t QX_DDM_CALL Release() override { return 1; }
+    int32_t QX_DDM_CALL FindSlaveProfile(SlaveInfo identity, DeviceProfile** profile) override {
+        ++lookups[identity.productCode];
+        *profile = nullptr;
+        return kNoLogicItem;
+    }
+    int32_t QX_DDM_CALL FindModuleProfile(uint32_t, uint32_t, const wchar_t*, uint32_t,
+                                          DeviceProfile** profile) override {
+        *profile = nullptr;
+        return kNoLogicItem;
+    }
+    int32_t QX_DDM_CALL GetVendors(uint32_t, DDVendorRecord*, uint32_t* count) override {
+        return None(count);
+    }
+    int32_t QX_DDM_CALL GetGroups(uint32_t, uint32_t, DDGroupRecord*, uint32_t* count) override {
+        return None(count);
+    }
+    int32_t QX_DDM_CALL GetDevices(uint32_t, const DDGroupRecord*, uint32_t, uint32_t, DDDeviceRecord*,
+                                   uint32_t* count) override {
+        return None(count);
+    }
+    int32_t QX_DDM_CALL GetSlotGroupModules(uint32_t, const DDDeviceRecord*, const DDSlotGroupRecord*,
+                                            uint32_t, DDModuleRecord*, uint32_t* count) override {
+        return None(count);
+    }
+    int32_t QX_DDM_CALL GetModuleCodes(uint32_t, const DDDeviceRecord*, uint32_t, uint32_t*,
+                                       uint32_t* count) override {
+        return None(count);
+    }
+    int32_t QX_DDM_CALL GetSlotGroups(uint32_t, const DDDeviceRecord*, uint32_t, DDSlotGroupRecord*,
+                                      uint32_t* count) override {
+        return None(count);
+    }
+    int32_t QX_DDM_CALL SetProfileFolders(const wchar_t*, const wchar_t*) override { return 0; }
+    int32_t QX_DDM_CALL RescanProfiles() override { return 0; }
+    int32_t QX_DDM_CALL ValidateProfiles(ProfileValidationRecord*, uint32_t) override { return 0; }
+
+    std::map<uint32_t, int> lookups;
+
+private:
+    static int32_t None(uint32_t* count) {
+        *count = 0;
+        return 0;
+    }
+};
+
+TEST_F(MasterItemTest, ReloadReinitialisesTheDevicesWhereTheyMayStand) {
+    CountingDeviceManager manager;
+    ConfDDManager* const former = qx::ecat::configurator::logic::SetModelDeviceManagerForTests(&manager);
+    CMasterLogicItem* master = nullptr;
+    HostComPtr<HostProjectItem> item = AddMaster(L"EtherCAT Master", 0, &master);
+    // A slave item of the type under the parent item, linked to a new slave with the product code.
+    const auto addSlave = [&](HostProjectItem* parent, const GUID& type, uint32_t productCode,
+                              uint16_t position) {
+        SlaveInfo identity{};
+        identity.vendorId = 2;
+        identity.productCode = productCode;
+        identity.positionAddress = position;
+        auto* slave = new CSlaveLogicItem(identity, master, L"");
+        HostComPtr<HostProjectItem> child = parent->AddChild(type, L"Slave");
+        child->Bag()->SetInt32(L"_logicItemPtr", ToLogicItemPtr(slave), 0);
+        return child;
+    };
+    HostComPtr<HostProjectItem> coupler = addSlave(item.Get(), kEnetSlaveType, 0x100, 1);
+    addSlave(coupler.Get(), kEbusSlaveType, 0x101, 2);
+    addSlave(item.Get(), kChassisSlaveType, 0x102, 3);
+    // Where the placement rules put no such device, nothing is reloaded.
+    addSlave(item.Get(), kEbusSlaveType, 0x103, 4);
+    addSlave(coupler.Get(), kChassisSlaveType, 0x104, 5);
+    // A device whose logic item is made later is passed over, and its children still visited.
+    HostComPtr<HostProjectItem> unlinked = item->AddChild(kEnetSlaveType, L"Unlinked");
+    addSlave(unlinked.Get(), kEbusSlaveType, 0x105, 6);
+    const std::map<uint32_t, int> before = manager.lookups;
+
+    CMasterItem::ReloadDeviceSubtree(kMasterType, static_cast<IovProjectItem*>(item.Get()));
+
+    for (const auto& [code, expected] :
+         std::map<uint32_t, int>{{0x100, 1}, {0x101, 1}, {0x102, 1}, {0x103, 0}, {0x104, 0}, {0x105, 1}}) {
+        const auto was = before.find(code);
+        const auto now = manager.lookups.find(code);
+        const int added =
+            (now != manager.lookups.end() ? now->second : 0) - (was != before.end() ? was->second : 0);
+        EXPECT_EQ(expected, added) << code;
+    }
+    project_->Close();
+    target_.reset();
+    qx::ecat::configurator::logic::SetModelDeviceManagerForTests(former);
 }
 
 } // namespace

@@ -98,4 +98,16 @@ TEST(OvhostItemCommandsTest, HelpTellsHowToNameItemsAndCommands) {
               run.out.find("inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\"."));
 }
 
+TEST(OvhostItemCommandsTest, MenuListsTheMastersRowsWithTheSubmenuIndented) {
+    const auto run = RunOvhost(L"menu \"" + e2e::DataFile(L"target-two-masters.xml") +
+                               L"\" \"Line Controller/Absent Master\"");
+    EXPECT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_EQ("", run.err);
+    // A master that does not run on its target cannot show its online state.
+    EXPECT_EQ("Utilities  submenu\n"
+              "  Import Device Profiles...  {B669C40C-240F-46DE-9E7B-18E776BC14D7}:0  enabled\n"
+              "Online Master State...  {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0  disabled\n",
+              run.out);
+}
+
 } // namespace

@@ -52,6 +52,7 @@ HostComPtr<HostProject> HostProject::Create() {
 HostProject::HostProject()
     : root_(HostProjectItem::Create(this, nullptr, kHostProjectRootType, L"Project")),
       services_(HostServicesObject::Create(this)),
+      identityService_(HostIdentityService::Create()),
       providerHost_(HostProviderHost::Create()),
       callback_(HostProviderCallback::Create(this)),
       targetTypes_(std::begin(kRealTimeTargetTypes), std::end(kRealTimeTargetTypes)) {}
@@ -209,6 +210,9 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
         return E_POINTER;
     }
     *out = nullptr;
+    if (IsEqualGUID(service, __uuidof(IovItemIdentityService))) {
+        return identityService_->QueryInterface(iid, out);
+    }
     if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
         return E_NOINTERFACE;
     }

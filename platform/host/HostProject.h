@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostIdentityService.h"
 #include "HostObject.h"
 #include "HostProjectItem.h"
 #include "host/HostServices.h"
@@ -35,6 +36,8 @@ public:
 
     HostProjectItem* Root() const noexcept { return root_.Get(); }
     HostServicesObject* Services() const noexcept { return services_.Get(); }
+    // The item-identity service of the site, which items register their identities with.
+    HostIdentityService* IdentityService() const noexcept { return identityService_.Get(); }
     // The host object the provider is given; it records what the module tells it.
     HostProviderHost* ProviderHost() const noexcept { return providerHost_.Get(); }
     // The item with the id anywhere in the tree, or null.
@@ -134,6 +137,7 @@ protected:
 private:
     HostComPtr<HostProjectItem> root_;
     HostComPtr<HostServicesObject> services_;
+    HostComPtr<HostIdentityService> identityService_;
     HostComPtr<HostProviderHost> providerHost_;
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;

@@ -4,6 +4,7 @@
 #include "HostGuard.h"
 #include "HostItemRecord.h"
 #include "HostProject.h"
+#include "HostRelatedItem.h"
 #include "HostResults.h"
 #include "host/ItemUI.h"
 
@@ -283,12 +284,14 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::AdviseObserver(IovProjectItemObserver
     return NotOffered();
 }
 HRESULT STDMETHODCALLTYPE HostProjectItem::UnadviseObserver(ULONG) noexcept { return NotOffered(); }
-HRESULT STDMETHODCALLTYPE HostProjectItem::Method39(IUnknown** related) noexcept {
-    if (related != nullptr) {
-        *related = nullptr;
+HRESULT STDMETHODCALLTYPE HostProjectItem::Method39(IUnknown** related) noexcept try {
+    if (related == nullptr) {
+        return E_POINTER;
     }
-    return NotOffered();
-}
+    *related = nullptr;
+    *related = static_cast<IovRelatedItemObject*>(HostRelatedItem::Create(this).Detach());
+    return S_OK;
+} HOST_CATCH_RETURN()
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method9() noexcept { return NotOffered(); }
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method13() noexcept { return NotOffered(); }
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method15() noexcept { return NotOffered(); }

@@ -33,7 +33,9 @@ HRESULT HostPropertyBag::Set(LPCWSTR key, HostProperty::Type type, LONGLONG numb
         property.text = text;
     }
     property.persist = persist != 0;
+    setterKeys_.reserve(setterKeys_.size() + 1);
     Put(key, std::move(property));
+    setterKeys_.emplace_back(key);
     return S_OK;
 } HOST_CATCH_RETURN()
 

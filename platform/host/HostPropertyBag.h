@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // The property bag of one host project item: typed values under case-sensitive keys, each
 // with its persist flag. A setter replaces the key's value and type; a getter reads only a
@@ -28,6 +29,9 @@ public:
     const Map& Properties() const noexcept { return properties_; }
     // Replaces the key's value, type and flag. Throws std::bad_alloc.
     void Put(const std::wstring& key, HostProperty property);
+    // The keys of the setter calls (methods 6 to 10) that succeeded, in call order; Put and
+    // Assign are not setter calls.
+    const std::vector<std::wstring>& SetterKeys() const noexcept { return setterKeys_; }
     // Replaces every property; the copy into the argument is the only step that can fail.
     void Assign(Map properties) noexcept { properties_ = std::move(properties); }
 
@@ -70,4 +74,5 @@ private:
     HRESULT Get(LPCWSTR key, HostProperty::Type type, Value* value) const noexcept;
 
     Map properties_;
+    std::vector<std::wstring> setterKeys_;
 };

@@ -1,6 +1,7 @@
 #include "provider/ItemTypeRegistry.h"
 
 #include "framework/CzrItemUI.h"
+#include "provider/CMasterItem.h"
 #include "provider/CzrpBindableItemInfoT.h"
 #include "provider/ItemTypes.h"
 
@@ -22,6 +23,7 @@ void Insert(ItemInfoRegistry& items, const GUID& key, bool createsItemObjects, c
 // The records in the order that fixes the order of records with equal keys.
 void BuildItemInfoRegistry(Registries& registries) {
     Insert<CzrpItemUIInfoT<CzrItemUI>>(registries.items, kProviderNodeType, true, kProviderGuid);
+    Insert<CzrpItemUIInfoT<CMasterItem>>(registries.items, kMasterType, true, GUID_NULL);
     registries.typeNames.emplace(kMasterType, TypeNameEntry{0, L"ECATMaster"});
     registries.typeNames.emplace(kEnetSlaveType, TypeNameEntry{0, L"ECATEnetSlave"});
     registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});

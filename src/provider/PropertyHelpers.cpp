@@ -13,6 +13,23 @@ const wchar_t kProductCodeKey[] = L"ECAT.Slave.ProductCode";
 
 } // namespace
 
+HRESULT GetItemPropertyBag(IUnknown* hostItem, IovProjectPropertyBag** bag) noexcept {
+    if (bag == nullptr) {
+        return E_POINTER;
+    }
+    *bag = nullptr;
+    CqxComPtr<IovProjectItem> item;
+    const HRESULT queried = item.QueryFrom(hostItem);
+    if (FAILED(queried) || !item) {
+        return FAILED(queried) ? queried : E_NOINTERFACE;
+    }
+    const HRESULT result = item->GetPropertyBag(bag);
+    if (SUCCEEDED(result) && *bag == nullptr) {
+        return E_FAIL;
+    }
+    return result;
+}
+
 HRESULT GetPropertyString(IovProjectPropertyBag* bag, const wchar_t* key, qx::kfe::StringBase<wchar_t>& out) noexcept try {
     if (bag == nullptr) {
         return S_FALSE;

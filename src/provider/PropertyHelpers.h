@@ -9,6 +9,11 @@
 // Reading properties of host project items.
 namespace qx::ecat::configurator::ov {
 
+// The property bag of a host project item into *bag, with a reference; *bag is null first.
+// E_POINTER for a null bag; the failure of the item query or of the bag's; E_FAIL when the item
+// hands out no bag.
+HRESULT GetItemPropertyBag(IUnknown* hostItem, IovProjectPropertyBag** bag) noexcept;
+
 // The key's value as text, through the bag's text getter. S_FALSE for a null bag; otherwise the
 // getter's result (E_OUTOFMEMORY when the text cannot be kept). out changes only on S_OK, so a
 // caller's default survives a missing property.

@@ -64,10 +64,16 @@ TEST(OvhostItemCommandsTest, ACommandThatCannotRunFailsAndLeavesTheProjectAsItWa
     } cases[] = {
         {L"\"Line Controller\" {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0", 1,
          "ovhost: Line Controller: command \"{7E71E78E-8209-4B82-9A0C-32255E9FE432}:0\" failed: 0x80004002"},
-        {L"\"Line Controller\" \"Online Master State...\"", 1, "ovhost: Line Controller: no context menu: 0x80004002"},
-        {L"\"Line Controller/EtherCAT Master\" \"Import Device Profiles...\" --page answer.gd", 1,
-         "ovhost: Line Controller/EtherCAT Master: no context menu: 0x80004002"},
-        {L"Nowhere {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0", 1, "ovhost: no item \"Nowhere\" in the project\n"},
+        {L"\"Line Controller\" \"Online Master State...\"", 1,
+         "ovhost: Line Controller: no context menu: 0x80004002"},
+        {L"\"Line Controller/EtherCAT Master\" Utilities --page answer.gd", 1,
+         "ovhost: Line Controller/EtherCAT Master: no menu row \"Utilities\""},
+        {L"\"Line Controller/EtherCAT Master\" {7E71E78E-8209-4B82-9A0C-32255E9FE432}:1", 1,
+         "ovhost: Line Controller/EtherCAT Master: command \"{7E71E78E-8209-4B82-9A0C-32255E9FE432}:1\" was "
+         "not "
+         "handled by the item"},
+        {L"Nowhere {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0", 1,
+         "ovhost: no item \"Nowhere\" in the project\n"},
         {L"\"Line Controller\"", 2, "ovhost: run takes PROJECT, ITEM and COMMAND"},
     };
     for (const auto& row : cases) {
@@ -88,7 +94,20 @@ TEST(OvhostItemCommandsTest, HelpTellsHowToNameItemsAndCommands) {
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_NE(std::string::npos, run.out.find("\n  menu PROJECT ITEM "));
     EXPECT_NE(std::string::npos, run.out.find("\n  run PROJECT ITEM COMMAND [--page SCRIPT]\n"));
-    EXPECT_NE(std::string::npos, run.out.find("inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\"."));
+    EXPECT_NE(std::string::npos,
+              run.out.find("inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\"."));
+}
+
+TEST(OvhostItemCommandsTest, MenuListsTheMastersRowsWithTheSubmenuIndented) {
+    const auto run = RunOvhost(L"menu \"" + e2e::DataFile(L"target-two-masters.xml") +
+                               L"\" \"Line Controller/Absent Master\"");
+    EXPECT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_EQ("", run.err);
+    // A master that does not run on its target cannot show its online state.
+    EXPECT_EQ("Utilities  submenu\n"
+              "  Import Device Profiles...  {B669C40C-240F-46DE-9E7B-18E776BC14D7}:0  enabled\n"
+              "Online Master State...  {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0  disabled\n",
+              run.out);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/QXIM.h"
 
+#include <host/ItemObject.h>
 #include <host/ItemUI.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ protected:
     CqxComPtr<IzrProvider> provider_ = NewProvider();
 };
 
-// The registry holds the record of the provider's own node; the item classes join later.
+// The registry holds the records of the provider's own node and of the master; the other item
+// classes join later.
 TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
     GUID* types = nullptr;
     ULONG count = 0;
@@ -29,7 +31,7 @@ TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
         listed.push_back(TextOf(types[i]));
     }
     ::CoTaskMemFree(types);
-    EXPECT_EQ(std::vector<std::wstring>{TextOf(kProviderNodeType)}, listed);
+    EXPECT_EQ((std::vector<std::wstring>{TextOf(kProviderNodeType), TextOf(kMasterType)}), listed);
 }
 
 TEST_F(ProviderRegistryTest, TypeNamesOfTheOwnTypesOnly) {
@@ -70,7 +72,7 @@ QXIM Request(const GUID& type, const GUID& itemId) {
     return request;
 }
 
-TEST_F(ProviderRegistryTest, ProviderNodeGetsAnItemObjectOnlyForTheProviderId) {
+TEST_F(ProviderRegistryTest, ProviderNodeAsksForTheProviderIdAndTheMasterForNone) {
     const QXIM node = Request(kProviderNodeType, kProviderId);
     CqxComPtr<IUnknown> object;
     ASSERT_EQ(S_OK, provider_->RequestItemUI(&node, nullptr, object.Receive()));
@@ -83,8 +85,15 @@ TEST_F(ProviderRegistryTest, ProviderNodeGetsAnItemObjectOnlyForTheProviderId) {
     const QXIM otherNode = Request(kProviderNodeType, kForeignType);
     EXPECT_EQ(S_FALSE, provider_->RequestItemUI(&otherNode, nullptr, object.Receive()));
     EXPECT_EQ(nullptr, object.Get());
+    // The master's record asks for no item id.
+    const QXIM master = Request(kMasterType, kForeignType);
+    ASSERT_EQ(S_OK, provider_->RequestItemUI(&master, nullptr, object.Receive()));
+    CqxComPtr<IovProjectItemNewDialog> newDialog;
+    EXPECT_EQ(S_OK, newDialog.QueryFrom(object.Get()));
+    newDialog.Reset();
+    object.Reset();
     // Types without a record yet.
-    for (const GUID& type : {kMasterType, kForeignType, GUID_NULL}) {
+    for (const GUID& type : {kForeignType, GUID_NULL}) {
         const QXIM item = Request(type, kProviderId);
         EXPECT_EQ(S_FALSE, provider_->RequestItemUI(&item, nullptr, object.Receive())) << TextOf(type);
         EXPECT_EQ(nullptr, object.Get());

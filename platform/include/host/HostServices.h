@@ -125,3 +125,26 @@ struct RelatedItemsService : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Method3(RelatedItemsList** list) = 0;
 };
 __CRT_UUID_DECL(RelatedItemsService, 0x7DAFE662, 0x20D2, 0x41BA, 0xA4, 0x89, 0xBD, 0xD1, 0x33, 0xB9, 0x11, 0xD2)
+
+// The host's item-identity service {DF17D752-A81D-4C60-A0B2-FFD93235ACBB} of the project site,
+// asked for with the interface of the same GUID: items register the item id of their own
+// identity while they live.
+struct IovItemIdentityService : public IUnknown {
+    // 3
+    virtual HRESULT STDMETHODCALLTYPE Method3() = 0;
+    // 4: registers the item id.
+    virtual HRESULT STDMETHODCALLTYPE RegisterItemId(GUID itemId) = 0;
+    // 5: takes the item id's registration back.
+    virtual HRESULT STDMETHODCALLTYPE UnregisterItemId(GUID itemId) = 0;
+};
+__CRT_UUID_DECL(IovItemIdentityService, 0xDF17D752, 0xA81D, 0x4C60, 0xA0, 0xB2, 0xFF, 0xD9, 0x32, 0x35, 0xAC, 0xBB)
+
+// The related object that a host project item hands out (IovProjectItem method 39). The IID is
+// this stand-in's own.
+struct IovRelatedItemObject : public IUnknown {
+    // 3
+    virtual HRESULT STDMETHODCALLTYPE Method3() = 0;
+    // 4: fills the caller's blank record (cbSize set) with the related object's identity.
+    virtual HRESULT STDMETHODCALLTYPE GetQXIM(QXIM* record) = 0;
+};
+__CRT_UUID_DECL(IovRelatedItemObject, 0x2E6B9F34, 0x8C1A, 0x4D57, 0xB9, 0x0F, 0x63, 0xA4, 0x1C, 0xE8, 0x75, 0xD2)

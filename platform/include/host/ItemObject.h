@@ -111,3 +111,13 @@ struct IovProjectDragDrop : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE DragDropMethod10() = 0;
 };
 __CRT_UUID_DECL(IovProjectDragDrop, 0x955540CD, 0x5381, 0x4552, 0xBC, 0x96, 0x68, 0xD2, 0x00, 0x42, 0x2E, 0x47)
+
+// The "new" dialog's offers of an item: the text of its entry and the types of the create-new
+// wizards it lists.
+struct IovProjectItemNewDialog : public IUnknown {
+    // 3: the entry's text as a new system string.
+    virtual HRESULT STDMETHODCALLTYPE GetNewDialogText(BSTR* text) = 0;
+    // 4: count type identifiers in a task-allocator array (null for count 0); the caller frees it.
+    virtual HRESULT STDMETHODCALLTYPE GetNewDialogTypes(GUID** types, ULONG* count) = 0;
+};
+__CRT_UUID_DECL(IovProjectItemNewDialog, 0x772939ED, 0x761D, 0x4BBB, 0x84, 0xCD, 0xA8, 0x9E, 0x69, 0x74, 0xE7, 0x74)

@@ -5,6 +5,7 @@
 #include "framework/QXIM.h"
 #include "provider/IovItemTypeAttributesImpl.h"
 
+#include <host/Project.h>
 #include <host/ProjectProvider.h>
 
 #include <vector>
@@ -143,6 +144,15 @@ private:
     // them; parent is null for a target. 0x80054483 when a logic item fails to initialise,
     // 0x80054400 for a type the load does not know. Throws std::bad_alloc.
     HRESULT LoadItemTree(const GUID* type, IUnknown* hostItem, logic::CCommonLogicItem* parent);
+    // Loads the item's children of childType as loadAs under parent. S_FALSE when the children
+    // cannot be enumerated; the first result other than S_OK of a child's load.
+    HRESULT LoadChildrenOfType(IovProjectItem* item, const GUID& childType, const GUID& loadAs,
+                               logic::CCommonLogicItem* parent);
+    HRESULT LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag& bag);
+    HRESULT LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
+                           logic::CCommonLogicItem* parent);
+    // Every loaded item, deepest first, tells the host that it changed.
+    void RefreshLoadedItems(IovProject& site) noexcept;
 
     // The project site given at attach, with a reference.
     CqxComPtr<IUnknown> site_;

@@ -1,6 +1,6 @@
 // The master item as the host sees it through the loaded module: texts, help, icon, menu,
-// commands and their states, the "new" dialog's offer, and, once the project load links masters
-// to their logic items, its property dialog and online state against a simulated controller.
+// commands and their states, the "new" dialog's offer, the load's refresh, and its property dialog
+// and online state against a simulated controller.
 
 #include "HostItemCommands.h"
 #include "HostProject.h"
@@ -59,8 +59,7 @@ protected:
         return part;
     }
 
-    // The project load links masters to their logic items; before it does, the dialogs and the
-    // online state have nothing to show.
+    // Without the link the dialogs and the online state have nothing to show.
     static bool IsLinked(HostProjectItem& master) { return master.Bag()->Find(L"_logicItemPtr") != nullptr; }
 
     HostSession session_;
@@ -178,39 +177,49 @@ TEST_F(MasterItemSessionTest, CommandStatesStartAtTwoAndAChangeReachesTheHost) {
     EXPECT_EQ(S_FALSE, ExecuteItemCommand(Master(1), {kOnlineStateCommand, 1}));
 }
 
-TEST_F(MasterItemSessionTest, OnlineStatusIsEnabledOnlyForTheMasterThatRuns) {
-    if (!IsLinked(Master(0))) {
-        GTEST_SKIP() << "the project load does not link masters to logic items yet";
+TEST_F(MasterItemSessionTest, TheLoadRefreshesEveryLoadedItemDeepestFirst) {
+    // The target's own object is the host's: only the masters answer the provider's refresh.
+    const auto& changes = session_.Project()->ProviderHost()->ItemChanges();
+    ASSERT_EQ(2u, changes.size());
+    for (size_t index = 0; index < 2; ++index) {
+        EXPECT_TRUE(::IsEqualGUID(Master(index).Id(), changes[index].itemId)) << index;
+        EXPECT_EQ(0x224u, changes[index].flags);
     }
+}
+
+TEST_F(MasterItemSessionTest, OnlineStatusIsEnabledOnlyForTheMasterThatRuns) {
+    ASSERT_TRUE(IsLinked(Master(0)));
     bool enabled = false;
-    ASSERT_EQ(S_OK, QueryCommandEnabled(Master(0), {kOnlineStateCommand, 0}, enabled));
+    // The framework answers S_FALSE once the item's own handler has filled the record.
+    ASSERT_EQ(S_FALSE, QueryCommandEnabled(Master(0), {kOnlineStateCommand, 0}, enabled));
     EXPECT_TRUE(enabled);
-    ASSERT_EQ(S_OK, QueryCommandEnabled(Master(1), {kOnlineStateCommand, 0}, enabled));
+    ASSERT_EQ(S_FALSE, QueryCommandEnabled(Master(1), {kOnlineStateCommand, 0}, enabled));
     EXPECT_FALSE(enabled);
     // A target without an address cannot be reached.
     Target().Bag()->SetText(L"alias.value", L"", 1);
-    ASSERT_EQ(S_OK, QueryCommandEnabled(Master(0), {kOnlineStateCommand, 0}, enabled));
+    ASSERT_EQ(S_FALSE, QueryCommandEnabled(Master(0), {kOnlineStateCommand, 0}, enabled));
     EXPECT_FALSE(enabled);
 }
 
 TEST_F(MasterItemSessionTest, PropertyDialogOkTakesTheSettingsAndCancelNothing) {
-    if (!IsLinked(Master(0))) {
-        GTEST_SKIP() << "the project load does not link masters to logic items yet";
-    }
+    ASSERT_TRUE(IsLinked(Master(0)));
     HostServicesObject& services = *session_.Project()->Services();
     HostProjectItem& master = Master(0);
+    // What the load's refresh reported before the dialogs.
+    const size_t loadChanges = session_.Project()->ProviderHost()->ItemChanges().size();
     services.SetPageScript(folder_.Write(L"cancel.gd", "set ECAT.Name text \"Cell Master\"\nconfirm no\n"));
     EXPECT_EQ(S_OK, Query<IzrProjectItemUI>(master)->ShowProperties());
     EXPECT_EQ(L"EtherCAT Master", master.Name());
-    EXPECT_TRUE(session_.Project()->ProviderHost()->ItemChanges().empty());
+    EXPECT_EQ(loadChanges, session_.Project()->ProviderHost()->ItemChanges().size());
 
     services.SetPageScript(folder_.Write(L"ok.gd", "set ECAT.Name text \"Cell Master\"\n"
                                                    "set ECAT.Master.CyclicPercentage uint32 45\n"));
     EXPECT_EQ(S_OK, Query<IzrProjectItemUI>(master)->ShowProperties());
     EXPECT_EQ(L"Cell Master", master.Name());
     const auto& changes = session_.Project()->ProviderHost()->ItemChanges();
-    ASSERT_EQ(1u, changes.size());
-    EXPECT_EQ(0x220u, changes[0].flags);
+    ASSERT_EQ(loadChanges + 1, changes.size());
+    EXPECT_EQ(0x220u, changes.back().flags);
+    EXPECT_TRUE(::IsEqualGUID(master.Id(), changes.back().itemId));
     const auto& dialogs = services.PageDialogs();
     ASSERT_EQ(2u, dialogs.size());
     EXPECT_EQ(L"EtherCAT Master Properties", dialogs[1].title);

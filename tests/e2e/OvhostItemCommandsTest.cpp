@@ -18,10 +18,6 @@ std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
-std::string Quoted(const std::wstring& text) {
-    return "\"" + Narrow(text) + "\"";
-}
-
 std::string Bytes(const std::wstring& path) {
     std::ifstream file(Narrow(path), std::ios::binary);
     std::ostringstream bytes;

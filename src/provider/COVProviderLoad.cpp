@@ -1,0 +1,216 @@
+// Loading a project into the configuration model: every real-time target item and, below it,
+// the EtherCAT items get their logic items, linked through "_logicItemPtr"; afterwards every
+// loaded item refreshes its host item.
+
+#include "provider/COVProvider.h"
+
+#include "framework/BoundaryGuard.h"
+#include "model/CMasterLogicItem.h"
+#include "model/CTargetLogicItem.h"
+#include "model/LiveLogicItems.h"
+#include "provider/CMasterItem.h"
+#include "provider/CProviderHelper.h"
+#include "provider/IqxECATOVProviderAction.h"
+#include "provider/ItemTypes.h"
+#include "provider/PropertyHelpers.h"
+
+#include <host/Project.h>
+
+#include <memory>
+
+namespace qx::ecat::configurator::ov {
+namespace {
+
+using logic::CCommonLogicItem;
+using logic::CMasterLogicItem;
+using logic::CTargetLogicItem;
+
+constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
+constexpr HRESULT kUnknownItemType = static_cast<HRESULT>(0x80054400);
+const wchar_t kLogicItemPtr[] = L"_logicItemPtr";
+
+LONG LinkValue(const CCommonLogicItem* item) noexcept {
+    return static_cast<LONG>(reinterpret_cast<INT_PTR>(item));
+}
+
+// The logic item of class T that the item's link names, or null.
+template <class T>
+T* LinkedLogicItem(IovProjectPropertyBag& bag) noexcept {
+    LONG linked = 0;
+    return bag.GetInt32(kLogicItemPtr, &linked) == S_OK ? logic::ResolveLogicItem<T>(linked) : nullptr;
+}
+
+struct LoadedItem {
+    CqxComPtr<IovProjectItem> item;
+    CqxComPtr<IovProjectPropertyBag> bag;
+    QXIM identity;
+};
+
+// The item's project-item interface, bag and identity. The first failure as it is.
+HRESULT Open(IUnknown* hostItem, LoadedItem& loaded) noexcept {
+    HRESULT result = loaded.item.QueryFrom(hostItem);
+    if (FAILED(result)) {
+        return result;
+    }
+    result = loaded.item->GetPropertyBag(loaded.bag.Receive());
+    if (SUCCEEDED(result) && !loaded.bag) {
+        result = E_FAIL;
+    }
+    if (FAILED(result)) {
+        return result;
+    }
+    return loaded.item->GetQXIM(&loaded.identity);
+}
+
+// A logic item taken out of the model: its parent deletes it, or, without one, it goes alone.
+void DeleteLogicItem(CCommonLogicItem* item) noexcept {
+    if (CCommonLogicItem* const parent = item->GetParent(); parent != nullptr) {
+        parent->RemoveChild(item);
+    } else {
+        delete item;
+    }
+}
+
+} // namespace
+
+HRESULT STDMETHODCALLTYPE COVProvider::LoadProject(IUnknown* project) noexcept try {
+    if (project == nullptr) {
+        return E_POINTER;
+    }
+    CqxComPtr<IovProject> site;
+    if (helper_ == nullptr || site.QueryFrom(site_.Get()) != S_OK) {
+        return E_FAIL;
+    }
+    CqxComPtr<IovEnumProjectItem> items;
+    if (site->EnumTopLevelItems(items.Receive()) != S_OK || !items) {
+        return S_OK;
+    }
+    loadedItems_.clear();
+    for (;;) {
+        CqxComPtr<IovProjectItem> item;
+        ULONG fetched = 0;
+        if (items->Next(1, item.Receive(), &fetched) != S_OK || !item) {
+            break;
+        }
+        QXIM identity;
+        if (item->GetQXIM(&identity) != S_OK || !helper_->IsTargetType(identity.type)) {
+            continue;
+        }
+        const HRESULT loaded = LoadItemTree(&identity.type, item.Get(), nullptr);
+        if (FAILED(loaded)) {
+            return loaded;
+        }
+    }
+    RefreshLoadedItems(*site.Get());
+    return S_OK;
+} QX_CATCH_RETURN()
+
+HRESULT COVProvider::LoadItemTree(const GUID* type, IUnknown* hostItem, CCommonLogicItem* parent) {
+    if (hostItem == nullptr || type == nullptr) {
+        return E_POINTER;
+    }
+    LoadedItem loaded;
+    HRESULT result = Open(hostItem, loaded);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (helper_->IsTargetType(*type)) {
+        result = LoadTargetItem(loaded.item.Get(), *loaded.bag.Get());
+    } else if (IsECATMasterType(type)) {
+        result = LoadMasterItem(loaded.item.Get(), *loaded.bag.Get(), loaded.identity, parent);
+    } else {
+        return kUnknownItemType;
+    }
+    if (result == S_FALSE) {
+        // Its children could not be had: the item is not counted as loaded, the load goes on.
+        return S_OK;
+    }
+    if (result != S_OK) {
+        return result;
+    }
+    loadedItems_.push_back(std::move(loaded.identity));
+    return S_OK;
+}
+
+HRESULT COVProvider::LoadChildrenOfType(IovProjectItem* item, const GUID& childType, const GUID& loadAs,
+                                        CCommonLogicItem* parent) {
+    CqxComPtr<IovEnumProjectItem> children;
+    if (item->EnumChildren(children.Receive()) != S_OK || !children) {
+        // The item's subtree is not known: the item itself is not counted as loaded.
+        return S_FALSE;
+    }
+    for (;;) {
+        CqxComPtr<IovProjectItem> child;
+        ULONG fetched = 0;
+        if (children->Next(1, child.Receive(), &fetched) != S_OK || !child) {
+            return S_OK;
+        }
+        QXIM identity;
+        if (child->GetQXIM(&identity) != S_OK || !::IsEqualGUID(identity.type, childType)) {
+            continue;
+        }
+        const HRESULT loaded = LoadItemTree(&loadAs, child.Get(), parent);
+        if (loaded != S_OK) {
+            return loaded;
+        }
+    }
+}
+
+HRESULT COVProvider::LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag& bag) {
+    CTargetLogicItem* target = LinkedLogicItem<CTargetLogicItem>(bag);
+    if (target == nullptr) {
+        qx::kfe::StringBase<char> alias;
+        GetPropertyString8(&bag, L"alias.value", alias);
+        auto made = std::make_unique<CTargetLogicItem>(alias);
+        if (made->GetStatus() < 0) {
+            return kConstructionFailed;
+        }
+        const HRESULT linked = bag.SetInt32(kLogicItemPtr, LinkValue(made.get()), 0);
+        if (FAILED(linked)) {
+            return linked;
+        }
+        // From here the item's link owns the target: the item object that stands for the
+        // target deletes it when the host unbinds the item.
+        target = made.release();
+    }
+    return LoadChildrenOfType(item, kMasterType, kMasterType, target);
+}
+
+HRESULT COVProvider::LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
+                                    CCommonLogicItem* parent) {
+    // A second load (the project check after the load) keeps the master the item still names,
+    // so that adapters and positions are not taken twice.
+    CMasterLogicItem* master = LinkedLogicItem<CMasterLogicItem>(bag);
+    if (master == nullptr) {
+        ULONG adapterIndex = 0;
+        bag.GetUInt32(L"ECAT.Adapter.Index", &adapterIndex);
+        qx::kfe::StringBase<wchar_t> name;
+        GetPropertyString(&bag, L"ECAT.Name", name);
+        auto made = std::make_unique<CMasterLogicItem>(adapterIndex, dynamic_cast<CTargetLogicItem*>(parent), name);
+        if (made->GetStatus() < 0) {
+            return kConstructionFailed;
+        }
+        const HRESULT linked = bag.SetInt32(kLogicItemPtr, LinkValue(made.get()), 0);
+        master = made.release();
+        if (FAILED(linked)) {
+            // Nothing may keep a master that no item names.
+            DeleteLogicItem(master);
+            return linked;
+        }
+    }
+    CMasterItem::LoadLogicFromProperties(item, master);
+    master->SetHostItemId(identity.id);
+    return S_OK;
+}
+
+void COVProvider::RefreshLoadedItems(IovProject& site) noexcept {
+    for (const QXIM& identity : loadedItems_) {
+        CqxComPtr<IUnknown> object;
+        CqxComPtr<IqxECATOVProviderAction> action;
+        if (site.FindItemObject(&identity, object.Receive()) == S_OK && action.QueryFrom(object.Get()) == S_OK) {
+            action->Refresh();
+        }
+    }
+}
+
+} // namespace qx::ecat::configurator::ov

@@ -107,3 +107,20 @@ TEST(OvhostItemCommandsTest, MenuListsTheMastersRowsWithTheSubmenuIndented) {
 }
 
 } // namespace
+
+TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
+    paxum::test::TemporaryFolder folder;
+    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"target-two-masters.xml")));
+    const std::wstring page = folder.Write(L"state.gd", "set ECAT.Master.Comments text \"seen online\"\n");
+    const auto run = RunOvhost(L"run \"" + project + L"\" \"Line Controller/EtherCAT Master\" \"Online Master State...\"" +
+                               L" --page \"" + page + L"\"");
+    EXPECT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ("Line Controller/EtherCAT Master: ran \"Online Master State...\"; " + Narrow(project) + " saved\n",
+              run.out);
+    const std::string saved = Bytes(project);
+    EXPECT_NE(std::string::npos, saved.find("key=\"ECAT.Master.Comments\" type=\"text\" value=\"seen online\""));
+    // Runtime properties that the command published stay out of the file.
+    EXPECT_EQ(std::string::npos, saved.find("_isRPCOpen"));
+    EXPECT_EQ(std::string::npos, saved.find("_logicItemPtr"));
+}

@@ -7,7 +7,9 @@
 #include "SimulatedControllerEnvironment.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CTargetLogicItem.h"
+#include "provider/ItemVariablePath.h"
 #include "provider/MenuRows.h"
+#include "support/TemporaryFolder.h"
 
 #include <host/ProjectProvider.h>
 
@@ -20,6 +22,7 @@ using qx::ecat::configurator::logic::CTargetLogicItem;
 using qx::ecat::configurator::ov::CmdKeyLess;
 using qx::ecat::configurator::ov::CommandKey;
 using qx::ecat::configurator::ov::CommandMap;
+using qx::ecat::configurator::ov::ResolveItemVariablePath;
 using qx::ecat::configurator::ov::SyxCmdEntry;
 using qx::ecat::configurator::ov::SyxStatusEntry;
 
@@ -174,6 +177,29 @@ TEST_F(BaseItemTest, DropsOverTheFlagTable) {
         EXPECT_EQ(c.effect, effect) << c.flags;
     }
     EXPECT_EQ(E_POINTER, drop->OnDrop(1, 2, 3, 0, 0, nullptr));
+}
+
+TEST_F(BaseItemTest, TheDropItselfRunsTheHandlerWithTheItemsVariablePathAndTheDropArguments) {
+    const paxum::test::TemporaryFolder handlers;
+    handlers.Write(L"ECATItemDropHandler.gd", "# the host's drop handler\n");
+    project_->Services()->SetScriptFolder(handlers.Path());
+    const HostComPtr<HostProjectItem> target = project_->Root()->AddChild(kTargetTypes[0], L"Rack");
+    target->Bag()->SetText(L"alias.name", L"rack7", 1);
+    HostComPtr<HostProjectItem> item = AddItem(target.Get(), L"Drop Item", nullptr);
+
+    ULONG effect = 99;
+    ASSERT_EQ(S_OK, Query<IovProjectDragDrop>(item.Get())->OnDrop(1, 2, 3, 0, 2, &effect));
+    EXPECT_EQ(1u, effect);
+    const auto& runs = project_->Services()->ProgramRuns();
+    ASSERT_EQ(1u, runs.size());
+    const HostProgramRun& run = runs[0];
+    const std::map<ULONG, LONG> numbers{{8, 2}, {9, 1}, {10, 3}};
+    EXPECT_EQ(numbers, run.numberInputs);
+    const std::wstring path = run.textInputs.count(11) != 0 ? run.textInputs.at(11) : L"<none>";
+    EXPECT_EQ(0u, path.find(L"qx.var.io://rack7/")) << std::string(path.begin(), path.end());
+    EXPECT_EQ(ResolveItemVariablePath(static_cast<IzrProviderSite*>(project_.Get()), item.Get(), L"qx.var.io").c_str(),
+              path);
+    EXPECT_EQ(1u, run.textInputs.count(7));
 }
 
 TEST_F(BaseItemTest, ChildrenOfATypeAreCheckedEachAndAFailureCounts) {

@@ -2,6 +2,7 @@
 #include "model/InitCommandXml.h"
 #include "model/LogicResult.h"
 #include "qx/kfe/Exception.h"
+#include "support/InitCmdBuilder.h"
 #include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 #include "InitCmdText.h"
@@ -19,24 +20,12 @@
 
 using namespace qx::ecat::configurator::logic;
 using namespace qx::test::model;
+using qx::test::Command;
 using qx::px::xml::CDoc;
 using qx::px::xml::CDocPtr;
 using qx::px::xml::CElement;
 
 namespace {
-
-InitCmd Command(std::uint32_t source, std::uint32_t destination, std::uint16_t index, std::uint8_t subIndex,
-                const wchar_t* data, const wchar_t* comment, bool dependOnSlot) {
-    InitCmd command;
-    command.SourceState = source;
-    command.DestinationState = destination;
-    command.ObjectIndex = index;
-    command.ObjectSubIndex = subIndex;
-    command.Data = data;
-    command.Comment = comment;
-    command.DependOnSlot = dependOnSlot;
-    return command;
-}
 
 std::vector<std::wstring> CommandsOf(const CSDOCollectionLogicItem& collection) {
     std::vector<InitCmd> commands;

@@ -16,6 +16,7 @@
 #include "support/RefusalLoop.h"
 #include "support/StringText.h"
 #include "support/TemporaryFolder.h"
+#include "support/InitCmdBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +31,12 @@ namespace {
 
 using qx::ecat::configurator::logic::CSDOCollectionLogicItem;
 using qx::ecat::configurator::logic::InitCmd;
+using qx::test::Command;
 using qx::ecat::configurator::ov::InitCmdKey;
 using qx::ecat::configurator::ov::LoadInitCmds;
 using qx::ecat::configurator::ov::SaveInitCmds;
 using qx::test::Narrow;
 using qx::test::Text;
-
-InitCmd Command(std::uint32_t source, std::uint32_t destination, std::uint16_t index, std::uint8_t subIndex,
-                const wchar_t* data, const wchar_t* comment, bool dependOnSlot) {
-    InitCmd command;
-    command.SourceState = source;
-    command.DestinationState = destination;
-    command.ObjectIndex = index;
-    command.ObjectSubIndex = subIndex;
-    command.Data = data;
-    command.Comment = comment;
-    command.DependOnSlot = dependOnSlot;
-    return command;
-}
 
 // Every field of every command, texts exactly, so that a difference names itself.
 std::vector<std::wstring> Describe(const std::vector<InitCmd>& commands) {

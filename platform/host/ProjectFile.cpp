@@ -3,20 +3,18 @@
 #include "HostFile.h"
 #include "HostGuard.h"
 #include "HostProject.h"
+#include "HostResultText.h"
 #include "HostResults.h"
 #include "HostUtf8.h"
 #include "ProjectFileParser.h"
 #include "ProjectFileWriter.h"
 
-#include <cstdio>
 #include <utility>
 
 namespace {
 
 std::wstring SystemFailure(const std::wstring& path, const wchar_t* what, HRESULT result) {
-    wchar_t code[16];
-    std::swprintf(code, 16, L"0x%08lX", static_cast<unsigned long>(result));
-    return path + L": " + what + L" (" + code + L")";
+    return path + L": " + what + L": " + HostResultText(result);
 }
 
 void AddItems(HostProjectItem& parent, const std::vector<ProjectFileItem>& items) {

@@ -1,6 +1,7 @@
 // The stand-in host's project file: what it writes, what it reads back, and what it refuses.
 
 #include "HostProject.h"
+#include "HostResultText.h"
 #include "HostResults.h"
 #include "ProjectFile.h"
 #include "support/TemporaryFolder.h"
@@ -294,7 +295,7 @@ TEST_F(HostProjectFileTest, LoadNeedsAReadableFileAndAnEmptyProject) {
     std::wstring error;
     const std::wstring missing = folder_.Path() + L"\\missing.xml";
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), LoadProjectFile(*second_, missing, error));
-    EXPECT_EQ(missing + L": cannot be read (0x80070002)", error);
+    EXPECT_EQ(missing + L": cannot be read: " + HostResultText(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)), error);
 
     const std::wstring path = folder_.Write(L"good.xml", "<project version=\"1\"/>");
     second_->Root()->AddChild(kFolderType, L"Already there");

@@ -261,6 +261,14 @@ CCommonLogicItem* CCommonLogicItem::FindChildByName(const StringBase<wchar_t>& n
     return nullptr;
 }
 
+void DeleteFromModel(CCommonLogicItem* item) noexcept {
+    if (CCommonLogicItem* const parent = item->GetParent(); parent != nullptr && parent->IndexOfChild(item) >= 0) {
+        parent->RemoveChild(item);
+    } else {
+        delete item;
+    }
+}
+
 void CCommonLogicItem::RemoveChild(CCommonLogicItem* item) noexcept {
     const std::int32_t index = IndexOfChild(item);
     if (index >= 0) {

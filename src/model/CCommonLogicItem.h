@@ -217,4 +217,8 @@ private:
 // Whether a's sort key is below b's, as unsigned numbers: the order wherever children are sorted.
 bool CompareBySortKey(const CCommonLogicItem* a, const CCommonLogicItem* b);
 
+// Takes the item out of the model: the parent that lists it removes and deletes it; an item that
+// no parent lists is deleted alone.
+void DeleteFromModel(CCommonLogicItem* item) noexcept;
+
 } // namespace qx::ecat::configurator::logic

@@ -116,11 +116,7 @@ HRESULT CBasePeekItem::DeleteLogicItem() noexcept {
     }
     logicItem_ = nullptr;
     LogicItemHolders::Release(item, this);
-    if (logic::CCommonLogicItem* const parent = item->GetParent(); parent != nullptr && parent->IndexOfChild(item) >= 0) {
-        parent->RemoveChild(item);
-    } else {
-        delete item;
-    }
+    logic::DeleteFromModel(item);
     return S_OK;
 }
 

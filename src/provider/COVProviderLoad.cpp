@@ -29,10 +29,6 @@ constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
 constexpr HRESULT kUnknownItemType = static_cast<HRESULT>(0x80054400);
 const wchar_t kLogicItemPtr[] = L"_logicItemPtr";
 
-LONG LinkValue(const CCommonLogicItem* item) noexcept {
-    return static_cast<LONG>(reinterpret_cast<INT_PTR>(item));
-}
-
 // The logic item of class T that the item's link names, or null.
 template <class T>
 T* LinkedLogicItem(IovProjectPropertyBag& bag) noexcept {
@@ -52,23 +48,11 @@ HRESULT Open(IUnknown* hostItem, LoadedItem& loaded) noexcept {
     if (FAILED(result)) {
         return result;
     }
-    result = loaded.item->GetPropertyBag(loaded.bag.Receive());
-    if (SUCCEEDED(result) && !loaded.bag) {
-        result = E_FAIL;
-    }
+    result = GetItemPropertyBag(hostItem, loaded.bag.Receive());
     if (FAILED(result)) {
         return result;
     }
     return loaded.item->GetQXIM(&loaded.identity);
-}
-
-// A logic item taken out of the model: its parent deletes it, or, without one, it goes alone.
-void DeleteLogicItem(CCommonLogicItem* item) noexcept {
-    if (CCommonLogicItem* const parent = item->GetParent(); parent != nullptr) {
-        parent->RemoveChild(item);
-    } else {
-        delete item;
-    }
 }
 
 } // namespace
@@ -165,7 +149,7 @@ HRESULT COVProvider::LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag&
         if (made->GetStatus() < 0) {
             return kConstructionFailed;
         }
-        const HRESULT linked = bag.SetInt32(kLogicItemPtr, LinkValue(made.get()), 0);
+        const HRESULT linked = bag.SetInt32(kLogicItemPtr, logic::ToLogicItemPtr(made.get()), 0);
         if (FAILED(linked)) {
             return linked;
         }
@@ -190,11 +174,11 @@ HRESULT COVProvider::LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag&
         if (made->GetStatus() < 0) {
             return kConstructionFailed;
         }
-        const HRESULT linked = bag.SetInt32(kLogicItemPtr, LinkValue(made.get()), 0);
+        const HRESULT linked = bag.SetInt32(kLogicItemPtr, logic::ToLogicItemPtr(made.get()), 0);
         master = made.release();
         if (FAILED(linked)) {
             // Nothing may keep a master that no item names.
-            DeleteLogicItem(master);
+            logic::DeleteFromModel(master);
             return linked;
         }
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -112,6 +114,8 @@ TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
     paxum::test::TemporaryFolder folder;
     const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"target-two-masters.xml")));
     const std::wstring page = folder.Write(L"state.gd", "set ECAT.Master.Comments text \"seen online\"\n");
+    // The master runs on its simulated controller, so its online state is offered.
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
     const auto run = RunOvhost(L"run \"" + project + L"\" \"Line Controller/EtherCAT Master\" \"Online Master State...\"" +
                                L" --page \"" + page + L"\"");
     EXPECT_EQ(0u, run.exitCode) << run.err;
@@ -123,4 +127,11 @@ TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
     // Runtime properties that the command published stay out of the file.
     EXPECT_EQ(std::string::npos, saved.find("_isRPCOpen"));
     EXPECT_EQ(std::string::npos, saved.find("_logicItemPtr"));
+
+    // A master that does not run offers no online state: nothing runs and nothing is saved.
+    const auto refused = RunOvhost(L"run \"" + project + L"\" \"Line Controller/Absent Master\" \"Online Master State...\"");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
+    EXPECT_EQ(1u, refused.exitCode);
+    EXPECT_EQ("ovhost: Line Controller/Absent Master: command \"Online Master State...\" is disabled\n", refused.err);
+    EXPECT_EQ(saved, Bytes(project));
 }

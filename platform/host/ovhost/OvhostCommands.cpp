@@ -210,6 +210,11 @@ int Run(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (FAILED(ResolveCommand(*item, named, command, error))) {
         return Fail(err, itemPath + L": " + error);
     }
+    // The host offers no disabled command to run.
+    bool enabled = false;
+    if (SUCCEEDED(QueryCommandEnabled(*item, command, enabled)) && !enabled) {
+        return Fail(err, itemPath + L": command \"" + named + L"\" is disabled");
+    }
     HostServicesObject& services = *session.Project()->Services();
     services.SetPageScript(line.pageScript);
     const HRESULT ran = ExecuteItemCommand(*item, command);

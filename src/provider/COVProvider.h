@@ -12,6 +12,7 @@
 
 namespace qx::ecat::configurator::logic {
 class CCommonLogicItem;
+class CSlaveLogicItem;
 }
 
 namespace qx::ecat::configurator::ov {
@@ -134,6 +135,21 @@ public:
     bool GetHostOptionFlag() noexcept;
     // Null before the first attach and after detach.
     CProviderHelper* GetProviderHelper() const noexcept { return helper_; }
+
+    // --- Linking new logic items to their new project items ---------------------------------
+
+    // The slave's keys and link on the host item, then the I/O-variable items of every PDO
+    // that a sync manager carries. E_POINTER for a null argument; else S_OK.
+    HRESULT BindSlaveLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
+    // The I/O-variable items of the PDO's entries under the host item (none under a Modrix
+    // module item of a chassis). E_POINTER for a null argument; else CreatePdoItems' result.
+    HRESULT BindPdoLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
+    // After the slave's property dialog: PDOs that a sync manager now carries get their
+    // I/O-variable items, those it no longer carries lose theirs; every change mark is cleared.
+    // E_POINTER for a null argument; S_OK.
+    HRESULT ResyncSlavePDOs(IUnknown* hostItem, logic::CCommonLogicItem* slave) noexcept;
+    // The watchdog keys that the bag lacks, from the slave's fields, persisted.
+    static void WriteBackWatchdogSettings(logic::CSlaveLogicItem* slave, IovProjectPropertyBag* bag) noexcept;
 
 protected:
     COVProvider();

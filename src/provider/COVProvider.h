@@ -160,13 +160,19 @@ private:
     // them; parent is null for a target. 0x80054483 when a logic item fails to initialise,
     // 0x80054400 for a type the load does not know. Throws std::bad_alloc.
     HRESULT LoadItemTree(const GUID* type, IUnknown* hostItem, logic::CCommonLogicItem* parent);
-    // Loads the item's children of childType as loadAs under parent. S_FALSE when the children
-    // cannot be enumerated; the first result other than S_OK of a child's load.
-    HRESULT LoadChildrenOfType(IovProjectItem* item, const GUID& childType, const GUID& loadAs,
+    using ChildTypeTest = bool (*)(const GUID& type) noexcept;
+    // Loads the item's children whose type passes isChild as loadAs under parent. S_FALSE when
+    // the children cannot be enumerated; the first result other than S_OK of a child's load.
+    HRESULT LoadChildrenOfType(IovProjectItem* item, ChildTypeTest isChild, const GUID& loadAs,
                                logic::CCommonLogicItem* parent);
     HRESULT LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag& bag);
     HRESULT LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
                            logic::CCommonLogicItem* parent);
+    // An Ethernet, E-bus or chassis slave under the master parent, then (for the Ethernet type,
+    // which a chassis is loaded as) the E-bus slaves below it, with the master as their parent.
+    // A slave the load builds and whose settings do not load leaves the model again.
+    HRESULT LoadSlaveItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
+                          const GUID& type, logic::CCommonLogicItem* parent);
     // Every loaded item, deepest first, tells the host that it changed.
     void RefreshLoadedItems(IovProject& site) noexcept;
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <algorithm>
+
 using namespace ovhw;
 using namespace ovhw::test;
 
@@ -42,6 +46,35 @@ TEST(ResTreeNodeMembers, RenameToANameTakenInAKeyedParentChangesNothing) {
     EXPECT_EQ(L"x", S(x->name()));
     EXPECT_TRUE(x->rename(T(L"X2")));
     EXPECT_EQ(x, ChildOf(root, L"x2"));
+}
+
+// Finding by name and listing in order take different roads: both must agree after every
+// change, for names outside ASCII too.
+TEST(ResTreeNodeMembers, KeyedNamesAreFoundInAnyCaseAfterRenameAndRemovalAndListInTheLocalesOrder) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    ResTreeNode* first = AddChild(root, L"Zähler");
+    AddChild(root, L"alpha");
+    root.addValue(T(L"_b"), T(L"v"), nullptr, ResTreeNode::kStringMember);
+    EXPECT_EQ(first, ChildOf(root, L"ZÄHLER"));
+
+    EXPECT_TRUE(first->rename(T(L"Beta")));
+    EXPECT_EQ(nullptr, ChildOf(root, L"zähler"));
+    EXPECT_EQ(first, ChildOf(root, L"BETA"));
+    EXPECT_FALSE(root.addChild(T(L"beta"), T(L"Node"), false, nullptr, first).inserted);
+
+    root.removeMember(T(L"ALPHA"));
+    EXPECT_EQ(nullptr, ChildOf(root, L"alpha"));
+    AddChild(root, L"Alpha");
+    std::vector<std::wstring> names;
+    for (auto position = root.membersBegin(); position != root.membersEnd(); ++position) {
+        names.push_back(S(position.name()));
+    }
+    std::vector<std::wstring> byLocale = names;
+    std::sort(byLocale.begin(), byLocale.end(), [](const std::wstring& a, const std::wstring& b) {
+        return ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_LESS_THAN;
+    });
+    EXPECT_EQ(byLocale, names);
+    EXPECT_EQ(3u, names.size());
 }
 
 TEST(ResTreeNodeChanges, RemovingAChildDeliversBitsInTreeOrder) {

@@ -5,6 +5,7 @@
 #include "qx/kfe/osdep/Path.h"
 #include "source/c/ovhw/Localisation.h"
 #include "source/c/ovhw/NodePaths.h"
+#include "source/c/ovhw/TextFold.h"
 #include "source/c/ovhw/TextUtilities.h"
 #include "source/c/ovhw/TypeRegistry.h"
 
@@ -13,8 +14,12 @@ namespace ovhw {
 namespace {
 
 const AttributeMap::mapped_type* Attribute(const AttributeMap& attributes, const wchar_t* name) {
-    const auto found = attributes.find(Text(name));
-    return found != attributes.end() ? &found->second : nullptr;
+    for (const auto& [attribute, value] : attributes) {
+        if (FoldEquals(attribute, name)) {
+            return &value;
+        }
+    }
+    return nullptr;
 }
 
 bool AttributeEquals(const AttributeMap& attributes, const wchar_t* name, const wchar_t* value) {

@@ -1,5 +1,7 @@
 #include "source/c/ovhw/ResTreeNode.h"
 
+#include "source/c/ovhw/TextFold.h"
+
 #include "source/c/ovhw/TypeRegistry.h"
 
 #include <utility>
@@ -92,7 +94,7 @@ ResTreeNode::~ResTreeNode() {
         removeMemberAt(membersBegin());
     }
     orderedMembers_.clear();
-    keyedMembers_.clear();
+    takeKeyed();
 
     // Reserved nodes below this one died with the members; their handles have expired.
     leaveReservedNodes({}, 0xFFFFFFFF);
@@ -154,10 +156,10 @@ ResTreeNode::MemberIterator ResTreeNode::findMember(const Text& name) {
 
 ResTreeNode::MemberIterator ResTreeNode::findLoadedMember(const Text& name) {
     if (!ordered_) {
-        return MemberIterator(keyedMembers_.find(name));
+        return MemberIterator(findKeyed(name));
     }
     for (std::size_t index = 0; index < orderedMembers_.size(); ++index) {
-        if (orderedMembers_[index].name == name) {
+        if (FoldEquals(orderedMembers_[index].name, name)) {
             return MemberIterator(&orderedMembers_, index);
         }
     }
@@ -202,13 +204,13 @@ ResTreeNode::MemberIterator ResTreeNode::insertEntry(const MemberIterator& posit
                                OrderedEntry{name, std::move(member)});
         return MemberIterator(&orderedMembers_, index);
     }
-    return MemberIterator(keyedMembers_.emplace_hint(position.mapPosition(), name, std::move(member)));
+    return MemberIterator(emplaceKeyed(position.mapPosition(), name, std::move(member)));
 }
 
 ResTreeNode::InsertResult ResTreeNode::insertMember(const MemberIterator& position, const Text& name,
                                                     Member member, std::uint32_t bits) {
     if (!ordered_) {
-        const auto existing = keyedMembers_.find(name);
+        const auto existing = findKeyed(name);
         if (existing != keyedMembers_.end()) {
             return {MemberIterator(existing), false};
         }
@@ -238,7 +240,7 @@ ResTreeNode::InsertResult ResTreeNode::insertChild(const MemberIterator& positio
                                                    const Text& type, bool ordered, ResTreeNode*& child) {
     child = nullptr;
     if (!ordered_) {
-        const auto existing = keyedMembers_.find(name);
+        const auto existing = findKeyed(name);
         if (existing != keyedMembers_.end()) {
             if (existing->second.kind == kChildMember) {
                 child = existing->second.node.get();
@@ -280,7 +282,7 @@ void ResTreeNode::removeMemberAt(const MemberIterator& position) {
     if (position.inVector()) {
         orderedMembers_.erase(orderedMembers_.begin() + static_cast<std::ptrdiff_t>(position.index()));
     } else {
-        keyedMembers_.erase(position.mapPosition());
+        eraseKeyed(position.mapPosition());
     }
     if (kind == kStringMember || kind == kLocalizedMember) {
         raise(kValueRemoved);
@@ -307,7 +309,7 @@ void ResTreeNode::removeChildNodes() {
         }
     }
     for (const Text& name : names) {
-        const auto found = keyedMembers_.find(name);
+        const auto found = findKeyed(name);
         if (found != keyedMembers_.end() && found->second.kind == kChildMember) {
             removeMemberAt(MemberIterator(found));
         }
@@ -319,7 +321,7 @@ bool ResTreeNode::setValueAt(const MemberIterator& position, const Text& value) 
     if (!member.isStringValued()) {
         return false;
     }
-    const bool displayName = position.name() == L"DisplayName";
+    const bool displayName = FoldEquals(position.name(), L"DisplayName");
     *member.text = value;
     raise(kValueChanged);
     if (displayName) {
@@ -361,23 +363,15 @@ bool ResTreeNode::renameMember(const Text& oldName, const Text& newName) {
         orderedMembers_[found.index()].name = newName;
         return true;
     }
-    const auto clash = keyedMembers_.find(newName);
-    if (clash != keyedMembers_.end() && clash != found.mapPosition()) {
-        return false;
-    }
-    auto entry = keyedMembers_.extract(found.mapPosition());
-    entry.key() = newName;
-    keyedMembers_.insert(std::move(entry));
-    return true;
+    return renameKeyed(found.mapPosition(), newName);
 }
 
 void ResTreeNode::setOrdered(bool ordered) {
     // The old members die after the node holds its new, empty container, so that nothing
     // reaches a half-destroyed one.
     OrderedMembers oldOrdered = std::move(orderedMembers_);
-    KeyedMembers oldKeyed = std::move(keyedMembers_);
+    KeyedMembers oldKeyed = takeKeyed();
     orderedMembers_.clear();
-    keyedMembers_.clear();
     ordered_ = ordered;
 }
 

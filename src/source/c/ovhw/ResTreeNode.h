@@ -4,6 +4,7 @@
 #include "source/c/ovhw/NameRange.h"
 #include "source/c/ovhw/ResTreeNodeChangeObserver.h"
 #include "source/c/ovhw/Text.h"
+#include "source/c/ovhw/TextFold.h"
 
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace ovhw {
@@ -342,6 +344,15 @@ private:
 
     HRESULT load(const AnsiText* path, const Text* text, bool asChild, ResTreeNode** result);
 
+    // The keyed members and their index, changed together (ResTreeNodeKeyedMembers.cpp).
+    KeyedMembers::iterator findKeyed(const Text& name);
+    KeyedMembers::iterator emplaceKeyed(KeyedMembers::iterator hint, const Text& name, Member member);
+    void eraseKeyed(KeyedMembers::iterator position);
+    // The member takes the new name; false when another member holds it.
+    bool renameKeyed(KeyedMembers::iterator position, const Text& newName);
+    // Hands the members out and leaves both empty.
+    KeyedMembers takeKeyed() noexcept;
+
     IncludePathResolver* resolver_ = nullptr;
     Text name_;
     Text type_;
@@ -349,6 +360,15 @@ private:
     bool ordered_ = false;
     OrderedMembers orderedMembers_;
     KeyedMembers keyedMembers_;
+    // The keyed members by folded name: finding a name asks no locale, which the map's order
+    // needs only for inserting and listing. Keys point into the map's own names.
+    struct IndexHash {
+        std::size_t operator()(const Text* name) const noexcept { return FoldHash()(*name); }
+    };
+    struct IndexEqual {
+        bool operator()(const Text* a, const Text* b) const noexcept { return FoldEquals(*a, *b); }
+    };
+    std::unordered_map<const Text*, KeyedMembers::iterator, IndexHash, IndexEqual> keyedIndex_;
     std::uint32_t pendingBits_ = 0;
     std::uint32_t updateDepth_ = 0;
     bool notifying_ = false;

@@ -6,6 +6,7 @@
 #include "model/CPDOCollectionLogicItem.h"
 #include "model/CSlaveLogicItem.h"
 #include "model/LogicResult.h"
+#include "provider/COVProvider.h"
 #include "provider/CProviderHelper.h"
 #include "provider/InitCmdPersistence.h"
 #include "provider/LoadResString.h"
@@ -80,6 +81,9 @@ HRESULT CSlaveItem::ResyncPDOs() noexcept try {
     auto* const slave = GetLogicItemAs<logic::CSlaveLogicItem>();
     if (slave == nullptr) {
         return kNoLogicItem;
+    }
+    if (auto* const provider = dynamic_cast<COVProvider*>(GetOwner()); provider != nullptr) {
+        provider->ResyncSlavePDOs(GetHostProjectItem(), slave);
     }
     if (const logic::CPDOCollectionLogicItem* const pdos = slave->GetPDOCollection(); pdos != nullptr) {
         SetText(L"ECAT.Slave.SelectedPDOIndex", pdos->GetSelectedPDOIndexText().c_str(), kPersist);

@@ -8,6 +8,8 @@
 
 #include "HostServicesObject.h"
 #include "model/CMasterLogicItem.h"
+#include "model/CPDOCollectionLogicItem.h"
+#include "model/CPDOLogicItem.h"
 #include "model/CSDOCollectionLogicItem.h"
 #include "model/CSlaveLogicItem.h"
 #include "model/CTargetLogicItem.h"
@@ -27,11 +29,13 @@ namespace provider_test {
 namespace {
 
 using qx::ecat::configurator::logic::CMasterLogicItem;
+using qx::ecat::configurator::logic::CPDOLogicItem;
 using qx::ecat::configurator::logic::CSlaveLogicItem;
 using qx::ecat::configurator::logic::CTargetLogicItem;
 using qx::ecat::configurator::logic::ToLogicItemPtr;
 using qx::ecat::configurator::ov::CEbusSlaveItem;
 using qx::ecat::configurator::ov::CEnetSlaveItem;
+using qx::ecat::configurator::ov::COVProvider;
 using qx::ecat::configurator::ov::CSlaveItem;
 using qx::ecat::configurator::ov::IqxECATOVProviderAction;
 
@@ -243,6 +247,36 @@ TEST_F(SlaveItemTest, PropertyDialogOkTakesTheSettingsKeepsAHeldPositionAndTells
     ASSERT_NE(nullptr, item->Bag()->Find(L"_SyncInputEnabled"));
     EXPECT_FALSE(item->Bag()->Find(L"_SyncInputEnabled")->persist);
     EXPECT_EQ(HostProperty::Type::Int32, item->Bag()->Find(L"_serverHandle")->type);
+}
+
+// A slave bound as the create-new and discovery paths bind it: its keys and the variables of
+// the PDOs that a sync manager carries; after the dialog moved a PDO off its sync manager, OK
+// takes its variables away and stores the new choice.
+TEST_F(SlaveItemTest, BoundSlaveHasItsVariablesAndTheDialogFollowsThePdoChoice) {
+    auto* const slave = new CSlaveLogicItem(HarnwickIdentity(kCoupler, 0), master_, L"Coupler");
+    HostComPtr<HostProjectItem> item = masterItem_->AddChild(kEnetSlaveType, L"Coupler");
+    COVProvider& provider = *provider_.Get();
+    auto* const rxPdo = dynamic_cast<CPDOLogicItem*>(slave->GetPDOCollection()->GetChildAt(1));
+    ASSERT_NE(nullptr, rxPdo);
+    ASSERT_EQ(0, rxPdo->Select(false));
+    ASSERT_EQ(S_OK, provider.BindSlaveLogicItem(static_cast<IovProjectItem*>(item.Get()), slave));
+    EXPECT_EQ(ToLogicItemPtr(slave), Number(item.Get(), L"_logicItemPtr"));
+    EXPECT_EQ(L"6656:", Text(item.Get(), L"ECAT.Slave.SelectedPDOIndex"));
+    // Only the TxPDO, which its sync manager carries, has variables.
+    EXPECT_EQ(2u, item->Children().size());
+    EXPECT_EQ(E_POINTER, provider.BindSlaveLogicItem(nullptr, slave));
+    EXPECT_EQ(E_POINTER, provider.BindSlaveLogicItem(static_cast<IovProjectItem*>(item.Get()), nullptr));
+    Bind(item.Get());
+
+    auto* const txPdo = dynamic_cast<CPDOLogicItem*>(slave->GetPDOCollection()->GetChildAt(0));
+    ASSERT_EQ(0, txPdo->Select(false));
+    ASSERT_EQ(0, rxPdo->Select(true));
+    SetPageScript("set ECAT.Slave.MB.PollRateByScan uint32 3\n");
+    ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(item.Get())->ShowProperties());
+
+    EXPECT_EQ(L"5632:", Text(item.Get(), L"ECAT.Slave.SelectedPDOIndex"));
+    EXPECT_EQ(1u, item->Children().size());
+    EXPECT_EQ(3u, slave->Settings().mailboxPollPeriod);
 }
 
 TEST_F(SlaveItemTest, PropertyDialogCancelTakesNothingAndTellsNothing) {

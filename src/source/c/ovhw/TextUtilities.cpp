@@ -4,13 +4,16 @@ namespace ovhw {
 
 namespace {
 
-// Space, tab, carriage return and line feed: what every trim removes.
-constexpr wchar_t kBlanks[] = L" \t\r\n";
 constexpr wchar_t kBackslash = L'\\';
 constexpr Text::size_type npos = Text::npos;
 
 Text UnitText(wchar_t unit) {
     return Text(1, unit);
+}
+
+// Space, tab, carriage return and line feed: what every trim removes.
+bool IsBlank(wchar_t unit) noexcept {
+    return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
 }
 
 bool IsPrintableAscii(wchar_t unit) noexcept {
@@ -61,7 +64,8 @@ void SplitInto(const Text& text, const Text& separator, bool trim, Sink sink) {
     if (text.IsEmpty()) {
         return;
     }
-    const TextList tokens{separator};
+    // Only a piece with a backslash needs the separator as an unescape token.
+    const TextList tokens = text.Find(kBackslash) != npos ? TextList{separator} : TextList{};
     Text::size_type pieceStart = 0;
     if (!separator.IsEmpty()) {
         for (Text::size_type at = text.Find(separator, 0); at != npos;
@@ -160,25 +164,34 @@ Text EscapeChars(const Text& text, const Text& units) {
 }
 
 Text Unescape(const Text& text, const TextList& tokens) {
-    Text out;
     const Text::size_type length = text.Length();
-    for (Text::size_type at = 0; at < length;) {
-        const wchar_t unit = *text.At(at);
-        if (unit == kBackslash && at + 1 < length) {
+    Text::size_type at = text.Find(kBackslash);
+    if (at == npos) {
+        return text;
+    }
+    // Runs without a backslash are appended whole: the text is grown a few times, not once a
+    // unit.
+    Text out(text, 0, at);
+    while (at < length) {
+        if (at + 1 < length) {
             if (*text.At(at + 1) == kBackslash) {
                 out.Append(1, kBackslash);
                 at += 2;
-                continue;
-            }
-            const Text::size_type token = MatchingToken(text, at + 1, tokens);
-            if (token != 0) {
+            } else if (const Text::size_type token = MatchingToken(text, at + 1, tokens); token != 0) {
                 out.Append(text, at + 1, token);
                 at += 1 + token;
-                continue;
+            } else {
+                out.Append(1, kBackslash);
+                ++at;
             }
+        } else {
+            out.Append(1, kBackslash);
+            ++at;
         }
-        out.Append(1, unit);
-        ++at;
+        const Text::size_type next = text.Find(kBackslash, at);
+        const Text::size_type runEnd = next == npos ? length : next;
+        out.Append(text, at, runEnd - at);
+        at = runEnd;
     }
     return out;
 }
@@ -220,16 +233,18 @@ Text SubstrTrimmed(const Text& text, std::uint32_t begin, std::uint32_t end, boo
     if (begin >= end) {
         return Text();
     }
-    if (!trim) {
-        return text.Substr(begin, end - begin);
+    if (trim) {
+        while (begin < end && IsBlank(*text.At(begin))) {
+            ++begin;
+        }
+        while (end > begin && IsBlank(*text.At(end - 1))) {
+            --end;
+        }
+        if (begin == end) {
+            return Text();
+        }
     }
-    const Text blanks(kBlanks);
-    const Text::size_type first = text.FindFirstNotOf(blanks, begin);
-    if (first == npos || first >= end) {
-        return Text();
-    }
-    const Text::size_type last = text.FindLastNotOf(blanks, end - 1);
-    return text.Substr(first, last - first + 1);
+    return text.Substr(begin, end - begin);
 }
 
 Text SubstrFromTrimmed(const Text& text, std::uint32_t begin, bool trim) {

@@ -4,6 +4,7 @@
 
 #include "IOVariableFixture.h"
 
+#include "model/CModuleLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "provider/IOVariableItems.h"
 #include "support/RefusalLoop.h"
@@ -147,6 +148,14 @@ TEST_F(IOVariableItemsTest, TheMakersChassisNamesItsVariablesByTheEntryAlone) {
 
     ASSERT_EQ(S_OK, CreatePdoItems(&Provider(), SlaveItem(), &PdoOf(*chassis, kInputsPdo)));
     EXPECT_EQ((std::vector<std::wstring>{L"Status", L"Value"}), ChildNames());
+
+    // So do the modules in its slots.
+    qx::ecat::configurator::logic::CModuleLogicItem* module = nullptr;
+    ASSERT_EQ(0, chassis->CreateModule({0, kChassisMaker, kChassisInputModule, 1, 0}, L"", 1, &module));
+    ASSERT_NE(nullptr, module);
+    auto* const channels = dynamic_cast<const CPDOLogicItem*>(module->GetPDOCollection()->GetChildAt(0));
+    ASSERT_NE(nullptr, channels);
+    EXPECT_EQ(qx::kfe::StringBase<wchar_t>(L"DI 1"), MakeIOVariableName(*channels, EntryOf(*channels, 0)));
 }
 
 TEST_F(IOVariableItemsTest, AServiceFailureEndsTheWalkAndKeepsTheItemsMadeSoFar) {

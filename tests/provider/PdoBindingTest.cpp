@@ -54,8 +54,8 @@ TEST_F(PdoBindingTest, ResyncFollowsTheChangeMarksAndClearsEveryOne) {
     outputs.SetChangeMark(PDONewlyAssigned);
 
     EXPECT_EQ(S_OK, Provider().ResyncSlavePDOs(SlaveItem(), slave));
-    EXPECT_EQ((std::vector<std::wstring>{L"Inputs-Value", L"Outputs-Control", L"Outputs-Setpoint", L"Note", L"Diagnostics-Ready",
-                                         L"Diagnostics-Uptime", L"Diagnostics-Code",
+    EXPECT_EQ((std::vector<std::wstring>{L"Inputs-Value", L"Outputs-Control", L"Outputs-Setpoint", L"Note",
+                                         L"Diagnostics-Ready", L"Diagnostics-Uptime", L"Diagnostics-Code",
                                          L"Diagnostics-Temperature of the second sensor board"}),
               ChildNames());
     for (const CPDOLogicItem* pdo : {&inputs, &diagnostics, &outputs}) {

@@ -39,7 +39,8 @@ std::wstring TextOf(BSTR text) {
 }
 
 // slave-bus.xml on the controller 127.0.0.3: a coupler with the E-bus terminals "Inputs" and
-// "Outputs", the drive "Axis 1" and "Spare", which the controller does not have.
+// "Outputs", the drive "Axis 1" with two init commands, and "Spare", whose revision no profile
+// describes and which the controller does not have.
 class SlaveItemSessionTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -161,17 +162,21 @@ TEST_F(SlaveItemSessionTest, AnEthernetSlaveOffersSlavesAndModulesAnEbusSlaveOnl
     }
 }
 
-// The session's module finds no device profiles (its folders are the installation's), so every
-// slave here is unknown; the unit tests show a known one.
 TEST_F(SlaveItemSessionTest, ASlaveWithoutProfileIsAnUnknownDevice) {
-    for (HostProjectItem* slave : {&Spare(), &Inputs()}) {
-        HostComPtr<IovProjectCustomItemValidator> validator = Query<IovProjectCustomItemValidator>(*slave);
+    struct Case {
+        HostProjectItem* item;
+        ULONG state;
+        const wchar_t* text;
+    };
+    for (const Case& c :
+         {Case{&Spare(), 1, L"Unknown Device"}, Case{&Axis(), 0, L"<null>"}, Case{&Inputs(), 0, L"<null>"}}) {
+        HostComPtr<IovProjectCustomItemValidator> validator = Query<IovProjectCustomItemValidator>(*c.item);
         ULONG state = 7;
         EXPECT_EQ(S_OK, validator->Validate(&state));
-        EXPECT_EQ(1u, state);
+        EXPECT_EQ(c.state, state) << c.item->Name();
         BSTR text = nullptr;
         EXPECT_EQ(S_OK, validator->GetValidationText(&text));
-        EXPECT_EQ(L"Unknown Device", TextOf(text));
+        EXPECT_EQ(c.text, TextOf(text));
         ::SysFreeString(text);
     }
 }
@@ -183,7 +188,9 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     services.SetPageScript(folder_.Write(L"ok.gd", "set ECAT.Name text \"Axis X\"\n"
                                                    "set ECAT.Slave.PositionAddress uint32 4\n"
                                                    "set ECAT.Slave.Sync0Shift uint32 300\n"
-                                                   "set ECAT.Slave.OutputSyncMode uint32 2\n"));
+                                                   "set ECAT.Slave.OutputSyncMode uint32 2\n"
+                                                   "set ECAT.Slave.SelectedPDOIndex text \"9999:\"\n"
+                                                   "set ECAT.Slave.InitCmd.Num int32 0\n"));
 
     ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties());
 
@@ -197,6 +204,10 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     // "Spare" holds position 4: the property gets the drive's own back.
     EXPECT_EQ(3, Number(axis, L"ECAT.Slave.PositionAddress"));
     EXPECT_EQ(300, Number(axis, L"ECAT.Slave.Sync0Shift"));
+    EXPECT_EQ(2, Number(axis, L"ECAT.Slave.OutputSyncMode"));
+    // The PDO choice and the init commands are the model's, written after the settings.
+    EXPECT_EQ(L"6656:5632:", axis.Bag()->Find(L"ECAT.Slave.SelectedPDOIndex")->text);
+    EXPECT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
     EXPECT_EQ(before + 1, ChangesOf(axis, 0x220));
     EXPECT_EQ(L"EtherCAT Master", axis.Bag()->Find(L"_masterName")->text);
 }

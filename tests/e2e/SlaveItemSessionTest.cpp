@@ -38,7 +38,8 @@ std::wstring TextOf(BSTR text) {
     return text != nullptr ? std::wstring(text, ::SysStringLen(text)) : L"<null>";
 }
 
-// slave-bus.xml on the controller 127.0.0.3: a coupler with the E-bus terminals "Inputs" and
+// slave-bus.xml, through the module that finds the bus's device profiles, on the controller
+// 127.0.0.3: a coupler with the E-bus terminals "Inputs" and
 // "Outputs", the drive "Axis 1" with two init commands, and "Spare", whose revision no profile
 // describes and which the controller does not have.
 class SlaveItemSessionTest : public testing::Test {
@@ -47,7 +48,8 @@ protected:
         const std::wstring controllers = e2e::DataFile(L"controllers");
         ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", controllers.c_str());
         std::wstring error;
-        ASSERT_EQ(S_OK, session_.LoadModule(e2e::kModule, error)) << std::string(error.begin(), error.end());
+        ASSERT_EQ(S_OK, session_.LoadModule(e2e::BusModule(), error))
+            << std::string(error.begin(), error.end());
         ASSERT_EQ(S_OK, session_.OpenProject(e2e::DataFile(L"slave-bus.xml"), error))
             << std::string(error.begin(), error.end());
         for (HostProjectItem* slave : {&Coupler(), &Inputs(), &Outputs(), &Axis(), &Spare()}) {

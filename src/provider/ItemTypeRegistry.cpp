@@ -1,6 +1,8 @@
 #include "provider/ItemTypeRegistry.h"
 
 #include "framework/CzrItemUI.h"
+#include "provider/CEbusSlaveItem.h"
+#include "provider/CEnetSlaveItem.h"
 #include "provider/CMasterItem.h"
 #include "provider/CzrpBindableItemInfoT.h"
 #include "provider/ItemTypes.h"
@@ -25,8 +27,10 @@ void BuildItemInfoRegistry(Registries& registries) {
     Insert<CzrpItemUIInfoT<CzrItemUI>>(registries.items, kProviderNodeType, true, kProviderGuid);
     Insert<CzrpItemUIInfoT<CMasterItem>>(registries.items, kMasterType, true, GUID_NULL);
     registries.typeNames.emplace(kMasterType, TypeNameEntry{0, L"ECATMaster"});
+    Insert<CzrpItemUIInfoT<CEnetSlaveItem>>(registries.items, kEnetSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEnetSlaveType, TypeNameEntry{0, L"ECATEnetSlave"});
     registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});
+    Insert<CzrpItemUIInfoT<CEbusSlaveItem>>(registries.items, kEbusSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEbusSlaveType, TypeNameEntry{0, L"ECATEbusSlave"});
     registries.typeNames.emplace(kModuleType, TypeNameEntry{0, L"ECATModule"});
 }

@@ -31,7 +31,9 @@ TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
         listed.push_back(TextOf(types[i]));
     }
     ::CoTaskMemFree(types);
-    EXPECT_EQ((std::vector<std::wstring>{TextOf(kProviderNodeType), TextOf(kMasterType)}), listed);
+    EXPECT_EQ((std::vector<std::wstring>{TextOf(kEbusSlaveType), TextOf(kEnetSlaveType),
+                                         TextOf(kProviderNodeType), TextOf(kMasterType)}),
+              listed);
 }
 
 TEST_F(ProviderRegistryTest, TypeNamesOfTheOwnTypesOnly) {

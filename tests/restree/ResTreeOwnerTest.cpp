@@ -301,6 +301,36 @@ TEST_F(ResTreeHostTest, ValueNamesValuesAndSingleValues) {
     EXPECT_EQ(S_FALSE, tree_->GetSelectedXmlAt(L"Mod1/Nope", 0, nullptr, 0, nullptr, xml.Receive()));
 }
 
+TEST_F(ResTreeHostTest, ReservationsForItemsNameTheirOwnersThroughTheProject) {
+    CqxComPtr<IovhwResourceTreeNode5> channel = Find(owner_->Root().Get(), L"Mod1/AI0");
+    IovProjectItem* item = chassis_.Get();
+    ULONG result = 0;
+    EXPECT_EQ(S_OK, channel->ReserveForItem(item, 2, &result));
+    EXPECT_NE(0u, result);
+    ULONG mode = 0;
+    EXPECT_EQ(S_OK, channel->GetReservationModeForItem(item, &mode));
+    EXPECT_EQ(2u, mode);
+    EXPECT_EQ(S_OK, channel->GetReservationModeForItem(nullptr, nullptr));
+    // An owner that names no item of the project is in neither list.
+    EXPECT_EQ(S_OK, channel->Reserve(L"{00000000-0000-0000-0000-0000000000AB}", 1, nullptr));
+
+    InterfaceArrayHolder<IovProjectItem> items;
+    UniqueBstrArray texts;
+    ASSERT_EQ(S_OK, channel->GetReservationOwners(static_cast<IovProject*>(project_.Get()), items.CountAddress(),
+                                                  items.Receive(), texts.CountAddress(), texts.Receive(), FALSE));
+    ASSERT_EQ(1u, items.Count());
+    EXPECT_EQ(item, items[0]);
+    EXPECT_EQ(0u, texts.Count());
+
+    EXPECT_EQ(S_OK, channel->UnreserveForItem(item));
+    EXPECT_EQ(S_FALSE, channel->GetReservationModeForItem(item, &mode));
+    CqxComPtr<IovhwResourceTreeNode5> module = Find(owner_->Root().Get(), L"Mod1");
+    EXPECT_EQ(S_OK, module->ReserveNodesOfTypeForItem(item, 1, L"Output"));
+    EXPECT_EQ(S_OK, Find(owner_->Root().Get(), L"Mod1/DO0")->GetReservationModeForItem(item, nullptr));
+    EXPECT_EQ(S_OK, module->UnreserveNodesOfTypeForItem(item, L"Output"));
+    EXPECT_EQ(S_FALSE, Find(owner_->Root().Get(), L"Mod1/DO0")->GetReservationModeForItem(item, nullptr));
+}
+
 TEST_F(ResTreeHostTest, NullOutputsAnswerPointerFailures) {
     ULONG count = 0;
     BSTR* items = nullptr;

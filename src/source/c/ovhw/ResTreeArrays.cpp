@@ -6,16 +6,6 @@
 
 namespace ovhw {
 
-namespace {
-
-template <class Element, class Holder>
-HRESULT HandOut(Holder& holder, ULONG* count, Element** array) noexcept {
-    holder.Detach(array, count);
-    return S_OK;
-}
-
-} // namespace
-
 HRESULT StringListToBstrArray(ULONG* count, BSTR** array, const TextList& texts) noexcept {
     if (count == nullptr || array == nullptr) {
         return E_POINTER;
@@ -32,7 +22,8 @@ HRESULT StringListToBstrArray(ULONG* count, BSTR** array, const TextList& texts)
             return E_OUTOFMEMORY;
         }
     }
-    return HandOut(strings, count, array);
+    strings.Detach(array, count);
+    return S_OK;
 }
 
 HRESULT InterfaceListToArray(ULONG* count, IUnknown*** array, const std::vector<IUnknown*>& pointers) noexcept {
@@ -51,7 +42,8 @@ HRESULT InterfaceListToArray(ULONG* count, IUnknown*** array, const std::vector<
             interfaces[i]->AddRef();
         }
     }
-    return HandOut(interfaces, count, array);
+    interfaces.Detach(array, count);
+    return S_OK;
 }
 
 HRESULT NodeListToAdapterArray(ULONG* count, IovhwResourceTreeNode*** array, const std::vector<ResTreeNode*>& nodes,
@@ -71,7 +63,8 @@ HRESULT NodeListToAdapterArray(ULONG* count, IovhwResourceTreeNode*** array, con
             return result;
         }
     }
-    return HandOut(adapters, count, array);
+    adapters.Detach(array, count);
+    return S_OK;
 }
 
 void FreeBstrArray(ULONG* count, BSTR** array) noexcept {

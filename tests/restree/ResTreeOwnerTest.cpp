@@ -211,6 +211,13 @@ TEST_F(ResTreeHostTest, TheOwnerAdapterHandsOutTheItemsRoot) {
     CqxComPtr<IovhwResourceTreeNode> direct = Ask<IovhwResourceTreeNode>(*owner_);
     EXPECT_EQ(direct.Get(), root.Get());
     EXPECT_EQ(adapter.Get(), Ask<IovhwResourceTreeOwner>(*owner_).Get()) << "made once";
+
+    // Without a project item the adapter stands for the provider, which owns no tree.
+    FixtureOwner alone;
+    CqxComPtr<IovhwResourceTreeOwner> forProvider = Ask<IovhwResourceTreeOwner>(alone, provider_.Get(), nullptr);
+    ASSERT_TRUE(forProvider);
+    EXPECT_EQ(E_NOINTERFACE, forProvider->GetRoot(root.Receive()));
+    EXPECT_FALSE(root);
 }
 
 TEST_F(ResTreeHostTest, ResourceListingsFollowTheirOptions) {

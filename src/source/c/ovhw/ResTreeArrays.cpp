@@ -78,11 +78,4 @@ void ClearBstrArray(ULONG count, BSTR* array) noexcept {
     strings.Reset(array, array != nullptr ? count : 0);
 }
 
-void ReleaseInterfaceArray(ULONG* count, IUnknown*** array) noexcept {
-    InterfaceArrayHolder<IUnknown> interfaces;
-    interfaces.Reset(*array, *array != nullptr ? *count : 0);
-    *count = 0;
-    *array = nullptr;
-}
-
 } // namespace ovhw

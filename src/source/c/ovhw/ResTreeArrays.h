@@ -28,6 +28,5 @@ HRESULT NodeListToAdapterArray(ULONG* count, IovhwResourceTreeNode*** array, con
 void FreeBstrArray(ULONG* count, BSTR** array) noexcept;
 // Frees every string and the block; the count is not the caller's to keep.
 void ClearBstrArray(ULONG count, BSTR* array) noexcept;
-void ReleaseInterfaceArray(ULONG* count, IUnknown*** array) noexcept;
 
 } // namespace ovhw

@@ -3,6 +3,9 @@
 
 #include "RestreeComSupport.h"
 
+#include "support/HeapRefusals.h"
+#include "support/RefusalLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,6 +112,23 @@ TEST_F(NodeObserverTest, AnUpdateScopeDeliversOnceAtItsEnd) {
     EXPECT_EQ(1u, observer_.calls.size());
     EXPECT_EQ(S_FALSE, mod1_->HasPendingChanges());
     mod1_->Unadvise(&observer_, 1, FALSE);
+}
+
+TEST_F(NodeObserverTest, WithoutMemoryNoRegistrationOrCopyIsLeftHalfMade) {
+    EXPECT_LT(0u, qx::test::ExpectEveryRefusalAnswers(
+                      qx::test::HeapRefusals(), E_OUTOFMEMORY,
+                      [&] { return channel_->Advise(&observer_, kAnyCookie, 5); },
+                      [&](const qx::test::RefusalLoop& loop) { EXPECT_EQ(0u, observer_.references) << loop; }));
+    EXPECT_EQ(1u, observer_.references);
+    mod1_->SetString(L"Slot", L"8");
+    channel_->SetString(L"Kind", L"heard");
+    EXPECT_EQ(1u, observer_.calls.size());
+    EXPECT_EQ(S_OK, channel_->Unadvise(&observer_, 5, FALSE));
+
+    EXPECT_LT(0u, qx::test::ExpectEveryRefusalAnswers(qx::test::HeapRefusals(), E_OUTOFMEMORY, [&] {
+        CqxComPtr<IovhwResourceTreeNode4> copy;
+        return mod1_->Clone(L"Copy", copy.Receive());
+    }));
 }
 
 } // namespace

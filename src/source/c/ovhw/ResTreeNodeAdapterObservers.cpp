@@ -41,7 +41,10 @@ HRESULT STDMETHODCALLTYPE ResTreeNodeAdapter::Advise(IovhwResourceTreeNodeObserv
     try {
         node->addObserver(registration.get(), mask, cookie);
     } catch (...) {
+        // The node may have taken the entry before a later step of its own ran out of memory; no
+        // entry may outlive the registration it points to.
         observers_->erase(registration.get());
+        node->removeObserver(registration.get(), cookie, false);
         throw;
     }
     registration.release();

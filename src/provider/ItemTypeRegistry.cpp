@@ -2,6 +2,7 @@
 
 #include "framework/CzrItemUI.h"
 #include "provider/CMasterItem.h"
+#include "provider/CModuleItem.h"
 #include "provider/CzrpBindableItemInfoT.h"
 #include "provider/ItemTypes.h"
 
@@ -24,6 +25,7 @@ void Insert(ItemInfoRegistry& items, const GUID& key, bool createsItemObjects, c
 void BuildItemInfoRegistry(Registries& registries) {
     Insert<CzrpItemUIInfoT<CzrItemUI>>(registries.items, kProviderNodeType, true, kProviderGuid);
     Insert<CzrpItemUIInfoT<CMasterItem>>(registries.items, kMasterType, true, GUID_NULL);
+    Insert<CzrpItemUIInfoT<CModuleItem>>(registries.items, kModuleType, true, GUID_NULL);
     registries.typeNames.emplace(kMasterType, TypeNameEntry{0, L"ECATMaster"});
     registries.typeNames.emplace(kEnetSlaveType, TypeNameEntry{0, L"ECATEnetSlave"});
     registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});

@@ -12,6 +12,7 @@
 
 namespace qx::ecat::configurator::logic {
 class CCommonLogicItem;
+class CModuleLogicItem;
 class CSlaveLogicItem;
 }
 
@@ -141,6 +142,11 @@ public:
     // The slave's keys and link on the host item, then the I/O-variable items of every PDO
     // that a sync manager carries. E_POINTER for a null argument; else S_OK.
     HRESULT BindSlaveLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
+    // The module's keys on the host item, the I/O-variable items of every PDO that a sync
+    // manager carries (their results are not looked at), then the link. E_POINTER for a null
+    // argument or a logic item that is no module; else the answer of reaching the host item's
+    // bag for the link.
+    HRESULT BindModuleLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
     // The I/O-variable items of the PDO's entries under the host item (none under a Modrix
     // module item of a chassis: S_OK). E_POINTER for a null argument or a logic item that is no
     // PDO; else CreatePdoItems' result.
@@ -153,6 +159,17 @@ public:
     HRESULT ResyncSlavePDOs(IUnknown* hostItem, logic::CCommonLogicItem* slave) noexcept;
     // The watchdog keys that the bag lacks, from the slave's fields, persisted.
     static void WriteBackWatchdogSettings(logic::CSlaveLogicItem* slave, IovProjectPropertyBag* bag) noexcept;
+
+    // --- The project load's branches --------------------------------------------------------------
+
+    // Builds the module logic item of a module item (or a Modrix module item of a chassis)
+    // under its slave, or takes the one the item's link still names from an earlier load, or
+    // the one that already holds the slot; reads the item's settings into it and links it.
+    // 0x80054483 when no module can be had (no slave parent, or its construction failed); the
+    // settings load's or the link's failure, after which a module made here is gone from the
+    // model again. Throws std::bad_alloc.
+    HRESULT LoadModuleItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
+                           logic::CCommonLogicItem* parent);
 
 protected:
     COVProvider();

@@ -4,6 +4,7 @@
 #include "provider/CEbusSlaveItem.h"
 #include "provider/CEnetSlaveItem.h"
 #include "provider/CMasterItem.h"
+#include "provider/CModuleItem.h"
 #include "provider/CzrpBindableItemInfoT.h"
 #include "provider/ItemTypes.h"
 
@@ -32,6 +33,7 @@ void BuildItemInfoRegistry(Registries& registries) {
     registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});
     Insert<CzrpItemUIInfoT<CEbusSlaveItem>>(registries.items, kEbusSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEbusSlaveType, TypeNameEntry{0, L"ECATEbusSlave"});
+    Insert<CzrpItemUIInfoT<CModuleItem>>(registries.items, kModuleType, true, GUID_NULL);
     registries.typeNames.emplace(kModuleType, TypeNameEntry{0, L"ECATModule"});
 }
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <objbase.h>
 
 #include <string>
@@ -67,7 +69,14 @@ protected:
     HostProjectItem& Inputs() const { return *Coupler().Children().at(0).Get(); }
     HostProjectItem& Outputs() const { return *Coupler().Children().at(1).Get(); }
     HostProjectItem& Axis() const { return *Master().Children().at(1).Get(); }
-    HostProjectItem& Spare() const { return *Master().Children().at(2).Get(); }
+    HostProjectItem& Spare() const {
+        for (const auto& child : Master().Children()) {
+            if (child->Name() == L"Spare") {
+                return *child.Get();
+            }
+        }
+        throw std::logic_error("the bus project has no slave \"Spare\"");
+    }
 
     template <class I>
     static HostComPtr<I> Query(HostProjectItem& item) {

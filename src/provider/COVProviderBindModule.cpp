@@ -1,0 +1,38 @@
+// Linking a new module logic item to its new project item.
+
+#include "provider/COVProvider.h"
+
+#include "framework/BoundaryGuard.h"
+#include "model/CModuleLogicItem.h"
+#include "model/CPDOCollectionLogicItem.h"
+#include "model/CPDOLogicItem.h"
+#include "model/LiveLogicItems.h"
+#include "provider/CModuleItem.h"
+#include "provider/PropertyHelpers.h"
+
+namespace qx::ecat::configurator::ov {
+
+HRESULT COVProvider::BindModuleLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept try {
+    auto* const module = dynamic_cast<logic::CModuleLogicItem*>(logic);
+    if (hostItem == nullptr || module == nullptr) {
+        return E_POINTER;
+    }
+    CModuleItem::SaveLogicToProperties(hostItem, module);
+    if (const logic::CPDOCollectionLogicItem* pdos = module->GetPDOCollection(); pdos != nullptr) {
+        for (const auto& child : pdos->GetChildren()) {
+            auto* const pdo = dynamic_cast<logic::CPDOLogicItem*>(child.get());
+            if (pdo != nullptr && pdo->IsAssigned()) {
+                BindPdoLogicItem(hostItem, pdo);
+            }
+        }
+    }
+    CqxComPtr<IovProjectPropertyBag> bag;
+    const HRESULT reached = GetItemPropertyBag(hostItem, bag.Receive());
+    if (SUCCEEDED(reached)) {
+        bag->SetInt32(L"_logicItemPtr", logic::ToLogicItemPtr(module), 0);
+    }
+    return reached;
+}
+QX_CATCH_RETURN()
+
+} // namespace qx::ecat::configurator::ov

@@ -142,11 +142,14 @@ public:
     // that a sync manager carries. E_POINTER for a null argument; else S_OK.
     HRESULT BindSlaveLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
     // The I/O-variable items of the PDO's entries under the host item (none under a Modrix
-    // module item of a chassis). E_POINTER for a null argument; else CreatePdoItems' result.
+    // module item of a chassis: S_OK). E_POINTER for a null argument or a logic item that is no
+    // PDO; else CreatePdoItems' result.
     HRESULT BindPdoLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
-    // After the slave's property dialog: PDOs that a sync manager now carries get their
-    // I/O-variable items, those it no longer carries lose theirs; every change mark is cleared.
-    // E_POINTER for a null argument; S_OK.
+    // After the slave's property dialog: PDOs newly carried by a sync manager get their
+    // I/O-variable items, those newly dropped lose theirs (only items of the I/O-variable type
+    // that the entries name; the entries then name none); every change mark is cleared.
+    // Failures on the way are passed over. E_POINTER for a null argument; S_OK, also for a
+    // logic item without PDOs.
     HRESULT ResyncSlavePDOs(IUnknown* hostItem, logic::CCommonLogicItem* slave) noexcept;
     // The watchdog keys that the bag lacks, from the slave's fields, persisted.
     static void WriteBackWatchdogSettings(logic::CSlaveLogicItem* slave, IovProjectPropertyBag* bag) noexcept;

@@ -29,13 +29,16 @@ namespace provider_test {
 
 // OstranderIO.xml: TxPDOs "Inputs" (sync manager 3; Status UINT16, Value INT16, an entry
 // without a name, Gap without a data type, Image BYTEARRAY, Count DINT32) and "Diagnostics"
-// (none; Ready BOOL1, Uptime LREAL64, Code SINT8); RxPDO "Outputs" (sync manager 2; Control
+// (none; Ready BOOL1, Uptime LREAL64, Code SINT8, and an INT16 whose long name makes
+// its variable's name take memory of its own); RxPDO "Outputs" (sync manager 2; Control
 // UINT16, Setpoint REAL32). In the collection: Inputs, Diagnostics, Outputs.
 inline constexpr std::uint32_t kOstrander = 0xB7E2;
 inline constexpr std::uint32_t kMixedIO = 0x4101;
-// EntryNamedChassis.xml: TxPDO "Inputs" (sync manager 3; Status, Value).
+// EntryNamedChassis.xml: TxPDO "Inputs" (sync manager 3; Status, Value); its slots take the
+// module 0x9301, whose TxPDO "Channels" holds "DI 1".
 inline constexpr std::uint32_t kChassisMaker = 716;
 inline constexpr std::uint32_t kEntryNamedChassis = 7322;
+inline constexpr std::uint32_t kChassisInputModule = 0x9301;
 
 inline constexpr std::uint32_t kInputsPdo = 0;
 inline constexpr std::uint32_t kDiagnosticsPdo = 1;

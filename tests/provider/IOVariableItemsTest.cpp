@@ -4,8 +4,10 @@
 
 #include "IOVariableFixture.h"
 
+#include "model/CModuleLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "provider/IOVariableItems.h"
+#include "support/RefusalLoop.h"
 
 #include <host/IOVariables.h>
 
@@ -17,6 +19,8 @@ using qx::ecat::configurator::logic::CPDOLogicItem;
 using qx::ecat::configurator::logic::ToLogicItemPtr;
 using qx::ecat::configurator::ov::CreateIOVariableItem;
 using qx::ecat::configurator::ov::CreatePdoItems;
+using qx::ecat::configurator::ov::GetIOVariableAttributes;
+using qx::ecat::configurator::ov::IOVariableAttributes;
 using qx::ecat::configurator::ov::MakeIOVariableName;
 using qx::ecat::configurator::ov::UpdateIOVariableItem;
 
@@ -69,7 +73,7 @@ TEST_F(IOVariableItemsTest, EveryEntryWithACodeGetsAnItemAsTheHostExpectsIt) {
     EXPECT_EQ(S_OK, CreatePdoItems(&Provider(), SlaveItem(), &outputs));
     EXPECT_EQ(S_OK, CreatePdoItems(&Provider(), SlaveItem(), &diagnostics));
     const std::vector<Variable> all = Variables();
-    ASSERT_EQ(8u, all.size());
+    ASSERT_EQ(9u, all.size());
     EXPECT_EQ((Variable{L"Outputs-Control", 7, 1, 0}), all[3]) << "a receive PDO's entries are outputs";
     EXPECT_EQ((Variable{L"Outputs-Setpoint", 10, 1, 1}), all[4]);
     EXPECT_EQ(L"Diagnostics-Ready", all[5].name);
@@ -144,6 +148,14 @@ TEST_F(IOVariableItemsTest, TheMakersChassisNamesItsVariablesByTheEntryAlone) {
 
     ASSERT_EQ(S_OK, CreatePdoItems(&Provider(), SlaveItem(), &PdoOf(*chassis, kInputsPdo)));
     EXPECT_EQ((std::vector<std::wstring>{L"Status", L"Value"}), ChildNames());
+
+    // So do the modules in its slots.
+    qx::ecat::configurator::logic::CModuleLogicItem* module = nullptr;
+    ASSERT_EQ(0, chassis->CreateModule({0, kChassisMaker, kChassisInputModule, 1, 0}, L"", 1, &module));
+    ASSERT_NE(nullptr, module);
+    auto* const channels = dynamic_cast<const CPDOLogicItem*>(module->GetPDOCollection()->GetChildAt(0));
+    ASSERT_NE(nullptr, channels);
+    EXPECT_EQ(qx::kfe::StringBase<wchar_t>(L"DI 1"), MakeIOVariableName(*channels, EntryOf(*channels, 0)));
 }
 
 TEST_F(IOVariableItemsTest, AServiceFailureEndsTheWalkAndKeepsTheItemsMadeSoFar) {
@@ -190,6 +202,31 @@ TEST_F(IOVariableItemsTest, OneItemIsMadeAndUpdatedThroughTheService) {
     EXPECT_EQ(E_POINTER, CreateIOVariableItem(nullptr, SlaveItem(), &inputs, &status, &none));
     EXPECT_EQ(E_POINTER, CreatePdoItems(&Provider(), SlaveItem(), nullptr));
     EXPECT_EQ(E_POINTER, UpdateIOVariableItem(&Provider(), &inputs, &status, nullptr));
+}
+
+TEST_F(IOVariableItemsTest, AttributesAnswerOutOfMemoryAndLeaveTheirOutAsItWas) {
+    auto* const slave = MakeSlave(kOstrander, kMixedIO);
+    const CPDOLogicItem& diagnostics = PdoOf(*slave, kDiagnosticsPdo);
+    const CIOLogicItem& temperature = EntryOf(diagnostics, 3);
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        IOVariableAttributes out;
+        out.name = L"before";
+        const HRESULT result = loop.Answer(static_cast<HRESULT>(0x80054401),
+                                           [&] { return GetIOVariableAttributes(diagnostics, temperature, out); });
+        if (loop.Refused()) {
+            EXPECT_EQ(qx::kfe::StringBase<wchar_t>(L"before"), out.name) << loop;
+            EXPECT_FALSE(out.typeCode.has_value()) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ(qx::kfe::StringBase<wchar_t>(L"Diagnostics-Temperature of the second sensor board"), out.name);
+            EXPECT_EQ(std::optional<ULONG>(3), out.typeCode);
+            EXPECT_EQ(0u, out.direction);
+            EXPECT_EQ(9u, out.ioIndex) << "after the six entries of the assigned Inputs and three of its own";
+        }
+    }
 }
 
 } // namespace

@@ -30,7 +30,8 @@ TEST(IOVariableTypeCodeTest, EachClassAndWidthGivesTheHostsCodeOrNone) {
         {DataTypeBoolean, 128, 0},       {DataTypeByteArray, 8, none},    {DataTypeByteArray, 0, none},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(row.code, IOVariableTypeCode(row.type, row.bits)) << "class " << row.type << ", " << row.bits << " bits";
+        EXPECT_EQ(row.code, IOVariableTypeCode(row.type, row.bits))
+            << "class " << row.type << ", " << row.bits << " bits";
     }
 }
 

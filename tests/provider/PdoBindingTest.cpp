@@ -54,8 +54,9 @@ TEST_F(PdoBindingTest, ResyncFollowsTheChangeMarksAndClearsEveryOne) {
     outputs.SetChangeMark(PDONewlyAssigned);
 
     EXPECT_EQ(S_OK, Provider().ResyncSlavePDOs(SlaveItem(), slave));
-    EXPECT_EQ((std::vector<std::wstring>{L"Inputs-Value", L"Outputs-Control", L"Outputs-Setpoint", L"Note", L"Diagnostics-Ready",
-                                         L"Diagnostics-Uptime", L"Diagnostics-Code"}),
+    EXPECT_EQ((std::vector<std::wstring>{L"Inputs-Value", L"Outputs-Control", L"Outputs-Setpoint", L"Note",
+                                         L"Diagnostics-Ready", L"Diagnostics-Uptime", L"Diagnostics-Code",
+                                         L"Diagnostics-Temperature of the second sensor board"}),
               ChildNames());
     for (const CPDOLogicItem* pdo : {&inputs, &diagnostics, &outputs}) {
         EXPECT_EQ(PDOUnchanged, pdo->GetChangeMark());
@@ -65,7 +66,7 @@ TEST_F(PdoBindingTest, ResyncFollowsTheChangeMarksAndClearsEveryOne) {
 
     // Once the marks are cleared a second run changes nothing.
     EXPECT_EQ(S_OK, Provider().ResyncSlavePDOs(SlaveItem(), slave));
-    EXPECT_EQ(7u, slaveItem_->Children().size());
+    EXPECT_EQ(8u, slaveItem_->Children().size());
 }
 
 TEST_F(PdoBindingTest, ResyncNeedsBothArgumentsAndPassesOverADeviceWithoutPdos) {

@@ -22,6 +22,8 @@
 
 #include <objbase.h>
 
+#include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,8 +42,8 @@ std::wstring TextOf(BSTR text) {
 
 // slave-bus.xml, through the module that finds the bus's device profiles, on the controller
 // 127.0.0.3: a coupler with the E-bus terminals "Inputs" and
-// "Outputs", the drive "Axis 1" with two init commands, and "Spare", whose revision no profile
-// describes and which the controller does not have.
+// "Outputs", the drive "Axis 1" with two init commands, the drive "Axis 2" at position 4, and
+// "Spare", whose revision no profile describes and which the controller does not have.
 class SlaveItemSessionTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -63,11 +65,21 @@ protected:
 
     HostProjectItem& Target() const { return *session_.Project()->Root()->Children().at(0).Get(); }
     HostProjectItem& Master() const { return *Target().Children().at(0).Get(); }
-    HostProjectItem& Coupler() const { return *Master().Children().at(0).Get(); }
-    HostProjectItem& Inputs() const { return *Coupler().Children().at(0).Get(); }
-    HostProjectItem& Outputs() const { return *Coupler().Children().at(1).Get(); }
-    HostProjectItem& Axis() const { return *Master().Children().at(1).Get(); }
-    HostProjectItem& Spare() const { return *Master().Children().at(2).Get(); }
+    HostProjectItem& Coupler() const { return Child(Master(), L"Coupler"); }
+    HostProjectItem& Inputs() const { return Child(Coupler(), L"Inputs"); }
+    HostProjectItem& Outputs() const { return Child(Coupler(), L"Outputs"); }
+    HostProjectItem& Axis() const { return Child(Master(), L"Axis 1"); }
+    HostProjectItem& Spare() const { return Child(Master(), L"Spare"); }
+
+    // The child of that name; the test ends when there is none.
+    static HostProjectItem& Child(HostProjectItem& parent, const wchar_t* name) {
+        for (const auto& child : parent.Children()) {
+            if (child->Name() == name) {
+                return *child.Get();
+            }
+        }
+        throw std::runtime_error("no child " + std::string(name, name + std::wcslen(name)));
+    }
 
     template <class I>
     static HostComPtr<I> Query(HostProjectItem& item) {
@@ -203,7 +215,7 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     EXPECT_NE(std::wstring::npos, dialogs[0].pages[0].find(L"ECATSlaveGeneralProperty.gd"));
     EXPECT_NE(std::wstring::npos, dialogs[0].pages[5].find(L"ECATSlaveInitCmdProperty.gd"));
     EXPECT_EQ(L"Axis X", axis.Name());
-    // "Spare" holds position 4: the property gets the drive's own back.
+    // "Axis 2" holds position 4: the property gets the drive's own back.
     EXPECT_EQ(3, Number(axis, L"ECAT.Slave.PositionAddress"));
     EXPECT_EQ(300, Number(axis, L"ECAT.Slave.Sync0Shift"));
     EXPECT_EQ(2, Number(axis, L"ECAT.Slave.OutputSyncMode"));

@@ -15,15 +15,19 @@
 #include "host/ProviderFramework.h"
 #include "provider/IqxECATOVProviderAction.h"
 
+#include <ovrt/HostRuntime.h>
+
 #include "E2eSupport.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include <objbase.h>
 
+#include <cstdint>
+#include <cstring>
+#include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,8 +46,8 @@ std::wstring TextOf(BSTR text) {
 
 // slave-bus.xml, through the module that finds the bus's device profiles, on the controller
 // 127.0.0.3: a coupler with the E-bus terminals "Inputs" and
-// "Outputs", the drive "Axis 1" with two init commands, and "Spare", whose revision no profile
-// describes and which the controller does not have.
+// "Outputs", the drive "Axis 1" with two init commands, the drive "Axis 2" at position 4, and
+// "Spare", whose revision no profile describes and which the controller does not have.
 class SlaveItemSessionTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -65,17 +69,20 @@ protected:
 
     HostProjectItem& Target() const { return *session_.Project()->Root()->Children().at(0).Get(); }
     HostProjectItem& Master() const { return *Target().Children().at(0).Get(); }
-    HostProjectItem& Coupler() const { return *Master().Children().at(0).Get(); }
-    HostProjectItem& Inputs() const { return *Coupler().Children().at(0).Get(); }
-    HostProjectItem& Outputs() const { return *Coupler().Children().at(1).Get(); }
-    HostProjectItem& Axis() const { return *Master().Children().at(1).Get(); }
-    HostProjectItem& Spare() const {
-        for (const auto& child : Master().Children()) {
-            if (child->Name() == L"Spare") {
+    HostProjectItem& Coupler() const { return Child(Master(), L"Coupler"); }
+    HostProjectItem& Inputs() const { return Child(Coupler(), L"Inputs"); }
+    HostProjectItem& Outputs() const { return Child(Coupler(), L"Outputs"); }
+    HostProjectItem& Axis() const { return Child(Master(), L"Axis 1"); }
+    HostProjectItem& Spare() const { return Child(Master(), L"Spare"); }
+
+    // The child of that name; the test ends when there is none.
+    static HostProjectItem& Child(HostProjectItem& parent, const wchar_t* name) {
+        for (const auto& child : parent.Children()) {
+            if (child->Name() == name) {
                 return *child.Get();
             }
         }
-        throw std::logic_error("the bus project has no slave \"Spare\"");
+        throw std::runtime_error("no child " + std::string(name, name + std::wcslen(name)));
     }
 
     template <class I>
@@ -212,7 +219,7 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     EXPECT_NE(std::wstring::npos, dialogs[0].pages[0].find(L"ECATSlaveGeneralProperty.gd"));
     EXPECT_NE(std::wstring::npos, dialogs[0].pages[5].find(L"ECATSlaveInitCmdProperty.gd"));
     EXPECT_EQ(L"Axis X", axis.Name());
-    // "Spare" holds position 4: the property gets the drive's own back.
+    // "Axis 2" holds position 4: the property gets the drive's own back.
     EXPECT_EQ(3, Number(axis, L"ECAT.Slave.PositionAddress"));
     EXPECT_EQ(300, Number(axis, L"ECAT.Slave.Sync0Shift"));
     EXPECT_EQ(2, Number(axis, L"ECAT.Slave.OutputSyncMode"));
@@ -221,6 +228,36 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     EXPECT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
     EXPECT_EQ(before + 1, ChangesOf(axis, 0x220));
     EXPECT_EQ(L"EtherCAT Master", axis.Bag()->Find(L"_masterName")->text);
+}
+
+// The init-command page removes the last command through the module's export, as the pages
+// do, on an empty array of the host run-time engine; OK then stores a count of 0.
+TEST_F(SlaveItemSessionTest, PropertyDialogOkAfterTheLastInitCommandWasRemovedStoresNone) {
+    using InitCmdFunction = std::int32_t(__cdecl*)(std::int32_t, HostHandle*);
+    const HMODULE engine = ::LoadLibraryW(L"ovrt.dll");
+    ASSERT_NE(nullptr, engine);
+    const auto newHandle = reinterpret_cast<decltype(&DSNewHClr)>(
+        reinterpret_cast<void*>(::GetProcAddress(engine, "DSNewHClr")));
+    const auto dispose = reinterpret_cast<decltype(&DSDisposeHandle)>(
+        reinterpret_cast<void*>(::GetProcAddress(engine, "DSDisposeHandle")));
+    const auto setInitCmd = reinterpret_cast<InitCmdFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(session_.Module().Get(), "SetInitCmd")));
+    ASSERT_TRUE(newHandle != nullptr && dispose != nullptr && setInitCmd != nullptr);
+    HostProjectItem& axis = Axis();
+    ASSERT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
+    HostHandle empty = newHandle(sizeof(std::int32_t));
+    ASSERT_NE(nullptr, empty);
+    const std::int32_t set = setInitCmd(static_cast<std::int32_t>(Number(axis, L"_logicItemPtr")), &empty);
+    dispose(empty);
+    ::FreeLibrary(engine);
+    ASSERT_EQ(0, set);
+    session_.Project()->Services()->SetPageScript(
+        folder_.Write(L"ok.gd", "set ECAT.Slave.SMWDTime uint32 40\n"));
+
+    ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties());
+
+    EXPECT_EQ(0, Number(axis, L"ECAT.Slave.InitCmd.Num"));
+    EXPECT_EQ(40, Number(axis, L"ECAT.Slave.SMWDTime"));
 }
 
 TEST_F(SlaveItemSessionTest, PropertyDialogCancelWritesNothingBack) {

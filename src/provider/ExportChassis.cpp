@@ -104,7 +104,7 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     HostHandleOutput vendorArray;
     for (const HRESULT prepared : {PrepareModuleArray(products, productArray), PrepareModuleArray(vendors, vendorArray)}) {
         if (FAILED(prepared)) {
-            return prepared == E_POINTER ? E_POINTER : E_OUTOFMEMORY;
+            return prepared;
         }
     }
     for (const HostHandle array : {productArray.Get(), vendorArray.Get()}) {

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::int32_t kBadItem = static_cast<std::int32_t>(0x80054402);
 constexpr std::int32_t kOutOfMemory = static_cast<std::int32_t>(0x80054401);
+constexpr std::int32_t kBadArray = static_cast<std::int32_t>(0x80054406);
 
 logic::CSDOCollectionLogicItem* InitCommandsOf(std::int32_t item) noexcept {
     const auto* device = logic::ResolveLogicItem<logic::CDeviceLogicItem>(item);
@@ -50,7 +51,11 @@ extern "C" std::int32_t QX_EXPORT_CALL SetInitCmd(std::int32_t item, HostHandle*
         return kBadItem;
     }
     const std::int32_t count = HostCount(*commands);
-    std::vector<logic::InitCmd> list(static_cast<std::size_t>(count > 0 ? count : 0));
+    // A broken array must not pass for an empty one, which would clear the commands.
+    if (count < 0) {
+        return kBadArray;
+    }
+    std::vector<logic::InitCmd> list(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < list.size(); ++i) {
         InitCmdCluster cluster;
         std::memcpy(&cluster, ClusterAt(*commands, i), sizeof cluster);

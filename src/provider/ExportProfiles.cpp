@@ -5,7 +5,9 @@
 #include "provider/ExportHostHandles.h"
 #include "provider/ExportedFunctions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace qx::ecat::configurator::ov {

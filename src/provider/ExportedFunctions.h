@@ -71,7 +71,8 @@ extern "C" {
 std::int32_t QX_EXPORT_CALL ValidateDeviceProfiles(HostHandle* clusters) noexcept;
 
 // Replaces the init commands of a slave or module by the array of InitCmdCluster. E_POINTER
-// without an array, 0x80054402 without an item or its init commands; else the model's answer.
+// without an array, 0x80054402 without an item or its init commands, 0x80054406 for a negative
+// count (the commands then as they were); else the model's answer.
 std::int32_t QX_EXPORT_CALL SetInitCmd(std::int32_t item, HostHandle* commands) noexcept;
 // The init commands of a slave or module into the array of InitCmdCluster (an empty array when
 // there are none), each text in a new handle. 0x80054402 without an item or its init commands;

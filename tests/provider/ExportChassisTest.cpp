@@ -8,6 +8,8 @@
 
 #include "model/LiveLogicItems.h"
 #include "provider/ExportedFunctions.h"
+#include "support/HeapRefusals.h"
+#include "support/RefusalLoop.h"
 
 #include <rpc/EcatRpcClient.h>
 
@@ -190,6 +192,29 @@ TEST_F(ExportChassisTest, GetModuleListHandsOutNothingOnFailure) {
         EXPECT_EQ(nullptr, products) << c.what << ": a new array made on the way is not handed out";
     }
     EXPECT_EQ(0, strayBlock[0]);
+}
+
+TEST_F(ExportChassisTest, GetModuleListWhoseMemoryRunsOutHandsOutNothing) {
+    const std::int32_t chassis = Chassis(kUsedChassis);
+    HostHandles handles;
+    qx::test::HeapRefusals refusals;
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        HostHandle vendors = nullptr;
+        HostHandle products = nullptr;
+        loop.Answer(static_cast<std::int32_t>(0x80054401),
+                    [&] { return GetModuleList(chassis, &vendors, &products); });
+        handles.Adopt(vendors);
+        handles.Adopt(products);
+        if (loop.Refused()) {
+            EXPECT_EQ(nullptr, vendors) << loop;
+            EXPECT_EQ(nullptr, products) << loop;
+        } else {
+            ASSERT_NE(nullptr, vendors);
+            EXPECT_EQ(0x1C47, HostHandles::Elements<std::uint16_t>(vendors)[0]);
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 } // namespace

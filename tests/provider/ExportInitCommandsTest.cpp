@@ -134,6 +134,10 @@ TEST_F(ExportInitCmdTest, SetInitCmdWithoutAnArrayChangesNothing) {
     for (HostHandle* place : {static_cast<HostHandle*>(nullptr), &missing, &blockless}) {
         EXPECT_EQ(E_POINTER, SetInitCmd(Slave(), place));
     }
+    HostHandles handles;
+    HostHandle broken = handles.Array(std::vector<InitCmdCluster>{});
+    HostHandles::Count(broken, -1);
+    EXPECT_EQ(static_cast<std::int32_t>(0x80054406), SetInitCmd(Slave(), &broken));
     EXPECT_EQ(Describe(kFormer), CommandsOf(*slave_));
 }
 

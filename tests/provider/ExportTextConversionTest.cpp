@@ -4,6 +4,10 @@
 
 #include "provider/ExportHostHandles.h"
 #include "provider/ExportedFunctions.h"
+#include "support/HeapRefusals.h"
+#include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
+#include "support/TaskAllocatorRefusals.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +141,38 @@ TEST_F(ExportTextConversionTest, AStringHandleIsReadIntoABufferUpToTheByteCount)
         EXPECT_EQ(kOk, HostStringToWide(handle, buffer, std::size(buffer), byteCount));
         EXPECT_EQ(L"###", std::wstring(buffer));
     }
+}
+
+// Memory that runs out on the way: E_OUTOFMEMORY, and the page's handle as it was.
+void ExpectConversionsRefused(qx::test::Refusals& refusals) {
+    HostHandles handles;
+    const HostHandle ansi = handles.String(Ansi(L"Gr\u00FC\u00DFe aus einer l\u00E4ngeren Zeile"));
+    const HostHandle utf8 = handles.String("Gr\xC3\xBC\xC3\x9F" "e aus einer l\xC3\xA4ngeren Zeile");
+    for (const auto convert : {&ConvertMBCSToUTF8, &ConvertUTF8ToMBCS}) {
+        const HostHandle in = convert == &ConvertMBCSToUTF8 ? ansi : utf8;
+        HostHandle out = handles.String("kept");
+        const HostHandle held = out;
+        qx::test::RefusalLoop loop(refusals);
+        while (loop.NextRound()) {
+            loop.Answer(E_OUTOFMEMORY, [&] { return convert(in, &out); });
+            EXPECT_EQ(held, out) << loop;
+            if (loop.Refused()) {
+                EXPECT_EQ("kept", HostHandles::Text(out)) << loop;
+            }
+        }
+        EXPECT_LT(0u, loop.RefusedRounds());
+    }
+}
+
+TEST_F(ExportTextConversionTest, HeapRequestsRefused) {
+    qx::test::HeapRefusals refusals;
+    ExpectConversionsRefused(refusals);
+}
+
+TEST_F(ExportTextConversionTest, TaskAllocatorRequestsRefused) {
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    ExpectConversionsRefused(refusals);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr std::int32_t kBadItem = static_cast<std::int32_t>(0x80054402);
 constexpr std::int32_t kOutOfMemory = static_cast<std::int32_t>(0x80054401);
 constexpr std::int32_t kOfflineAdapter = static_cast<std::int32_t>(0x80054520);
 
-// The slot that holds the chassis' own controller module; the page lists only slots 1 to 8.
+// A module here takes a chassis out of the factory state; the page lists only slots 1 to 8.
 constexpr std::uint16_t kControllerSlot = 9;
 // The vendor id under which the page knows the maker's modules.
 constexpr std::uint16_t kMakerModuleVendorId = 0x1C47;
@@ -93,7 +93,7 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     if (asked != 0) {
         return asked;
     }
-    // A chassis that left the factory state runs its modules through the FPGA.
+    // Out of the factory state, a chassis' modules are detected in FPGA mode.
     std::vector<DetectedModuleRecord> modules;
     std::vector<std::uint16_t> slots;
     const std::int32_t detected = item->DetectModules(!fresh, modules, slots);

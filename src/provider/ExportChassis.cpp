@@ -27,7 +27,8 @@ constexpr std::uint16_t kMakerModuleVendorId = 0x1C47;
 // entry alone, too.
 constexpr std::uint32_t kOwnVendorIdDeviceProductCode = 7322;
 
-std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave, const DetectedModuleRecord& module) noexcept {
+std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave,
+                             const DetectedModuleRecord& module) noexcept {
     const SlaveInfo& identity = slave.GetIdentity();
     const bool ownVendorIdDevice =
         identity.vendorId == logic::ChassisVendorId && identity.productCode == kOwnVendorIdDeviceProductCode;
@@ -39,7 +40,8 @@ std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave, const Detected
 
 std::uint16_t ListedProductCode(const DetectedModuleRecord& module) noexcept {
     const std::int32_t code = static_cast<std::int32_t>(module.productCode);
-    const std::uint32_t magnitude = code > 0 ? static_cast<std::uint32_t>(code) : 0u - static_cast<std::uint32_t>(code);
+    const std::uint32_t magnitude =
+        code > 0 ? static_cast<std::uint32_t>(code) : 0u - static_cast<std::uint32_t>(code);
     return static_cast<std::uint16_t>(magnitude);
 }
 
@@ -79,7 +81,8 @@ extern "C" std::int32_t QX_EXPORT_CALL IsFactoryFresh(std::int32_t slave, std::u
         *fresh = answer ? 1 : 0;
     }
     return asked;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHandle* vendors,
                                                      HostHandle* products) noexcept try {
@@ -102,7 +105,8 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     }
     HostHandleOutput productArray;
     HostHandleOutput vendorArray;
-    for (const HRESULT prepared : {PrepareModuleArray(products, productArray), PrepareModuleArray(vendors, vendorArray)}) {
+    for (const HRESULT prepared :
+         {PrepareModuleArray(products, productArray), PrepareModuleArray(vendors, vendorArray)}) {
         if (FAILED(prepared)) {
             return prepared;
         }
@@ -126,4 +130,5 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     productArray.Commit();
     vendorArray.Commit();
     return 0;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)

@@ -26,7 +26,8 @@ logic::CSDOCollectionLogicItem* InitCommandsOf(std::int32_t item) noexcept {
 }
 
 InitCmdCluster* ClusterAt(HostHandle commands, std::size_t index) noexcept {
-    return reinterpret_cast<InitCmdCluster*>(HostBlock(commands) + sizeof(std::int32_t) + index * sizeof(InitCmdCluster));
+    return reinterpret_cast<InitCmdCluster*>(HostBlock(commands) + sizeof(std::int32_t) +
+                                             index * sizeof(InitCmdCluster));
 }
 
 // A new string handle holding the text in the ANSI code page; null when it cannot be had.
@@ -69,7 +70,8 @@ extern "C" std::int32_t QX_EXPORT_CALL SetInitCmd(std::int32_t item, HostHandle*
         command.Data = HostStringText(cluster.data, kInitCmdDataBytes);
     }
     return collection->SetInitCommands(list);
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 extern "C" std::int32_t QX_EXPORT_CALL GetInitCmd(std::int32_t item, HostHandle* commands) noexcept try {
     const logic::CSDOCollectionLogicItem* const collection = InitCommandsOf(item);
@@ -96,7 +98,8 @@ extern "C" std::int32_t QX_EXPORT_CALL GetInitCmd(std::int32_t item, HostHandle*
         }
     }
     HostHandleOutput array;
-    const HRESULT sized = array.Prepare(commands, sizeof(std::int32_t) + list.size() * sizeof(InitCmdCluster));
+    const HRESULT sized =
+        array.Prepare(commands, sizeof(std::int32_t) + list.size() * sizeof(InitCmdCluster));
     if (FAILED(sized)) {
         return sized;
     }
@@ -115,4 +118,5 @@ extern "C" std::int32_t QX_EXPORT_CALL GetInitCmd(std::int32_t item, HostHandle*
     }
     array.Commit();
     return 0;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)

@@ -95,13 +95,15 @@ std::int32_t QX_EXPORT_CALL IsFactoryFresh(std::int32_t slave, std::uint8_t* fre
 // The vendor ids and product codes of the modules that the live target finds in the slave's
 // slots 1 to 8, entry slot - 1 of two i16 arrays of at least 8 entries (0 for an empty slot).
 // 0x80054402 without a slave under a master; the failures of the target as they are.
-std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHandle* vendors, HostHandle* products) noexcept;
+std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHandle* vendors,
+                                          HostHandle* products) noexcept;
 
 // ANSI code page to UTF-8 and back. The same handle may be in and out.
 std::int32_t QX_EXPORT_CALL ConvertMBCSToUTF8(HostHandle in, HostHandle* out) noexcept;
 std::int32_t QX_EXPORT_CALL ConvertUTF8ToMBCS(HostHandle in, HostHandle* out) noexcept;
 
 // Whether the master may take the adapter index: its own, or one no master of its target has.
-std::int32_t QX_EXPORT_CALL CanUseAdapter(std::int32_t master, std::uint32_t adapterIndex, std::uint8_t* usable) noexcept;
+std::int32_t QX_EXPORT_CALL CanUseAdapter(std::int32_t master, std::uint32_t adapterIndex,
+                                          std::uint8_t* usable) noexcept;
 
 } // extern "C"

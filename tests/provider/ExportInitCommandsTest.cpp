@@ -155,7 +155,8 @@ TEST_F(ExportInitCmdTest, GetInitCmdHandsOutEveryCommandInNewTextHandles) {
         handles.Adopt(cluster.data);
     }
     EXPECT_EQ(Describe(commands), Describe(CommandsIn(array)));
-    EXPECT_EQ(Ansi(L"Gr\u00FC\u00DFe"), HostHandles::Text(HostHandles::Elements<InitCmdCluster>(array)[1].comment));
+    EXPECT_EQ(Ansi(L"Gr\u00FC\u00DFe"),
+              HostHandles::Text(HostHandles::Elements<InitCmdCluster>(array)[1].comment));
 
     // The page's array is sized in place the next time.
     const HostHandle held = array;
@@ -221,7 +222,8 @@ protected:
     void RunLoops(qx::test::Refusals& refusals) {
         HostHandles handles;
         HostHandle input = handles.Array(std::vector<InitCmdCluster>{
-            Cluster(handles.String("a comment long enough to need a block"), handles.String("0102"), 2, 4, 1, 0, 1),
+            Cluster(handles.String("a comment long enough to need a block"), handles.String("0102"), 2, 4, 1,
+                    0, 1),
             Cluster(handles.String("another"), handles.String("08"), 4, 8, 2, 3, 0)});
         {
             qx::test::RefusalLoop loop(refusals);

@@ -19,8 +19,6 @@ constexpr std::int32_t kBadItem = static_cast<std::int32_t>(0x80054402);
 constexpr std::int32_t kOutOfMemory = static_cast<std::int32_t>(0x80054401);
 constexpr std::int32_t kOfflineAdapter = static_cast<std::int32_t>(0x80054520);
 
-// A module here takes a chassis out of the factory state; the page lists only slots 1 to 8.
-constexpr std::uint16_t kControllerSlot = 9;
 // The vendor id under which the page knows the maker's modules.
 constexpr std::uint16_t kMakerModuleVendorId = 0x1C47;
 // The maker's device whose modules keep their own vendor id; it names its I/O variables by the
@@ -120,8 +118,9 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
         }
     }
     for (std::size_t i = 0; i < modules.size() && i < slots.size(); ++i) {
+        // The page lists slots 1 to 8 only; slot 9 tells the factory state.
         const std::uint16_t slot = slots[i];
-        if (slot == kControllerSlot || slot < 1 || slot > kModuleListEntries) {
+        if (slot < 1 || slot > kModuleListEntries) {
             continue;
         }
         SetEntry(vendorArray.Get(), slot - 1, ListedVendorId(*item, modules[i]));

@@ -28,4 +28,5 @@ extern "C" std::int32_t QX_EXPORT_CALL CanUseAdapter(std::int32_t master, std::u
     }
     *usable = target->IsAdapterIndexFree(adapterIndex) ? 1 : 0;
     return 0;
-} QX_EXPORT_CATCH_RETURN(0x80054401)
+}
+QX_EXPORT_CATCH_RETURN(0x80054401)

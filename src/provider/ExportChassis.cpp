@@ -19,15 +19,14 @@ constexpr std::int32_t kBadItem = static_cast<std::int32_t>(0x80054402);
 constexpr std::int32_t kOutOfMemory = static_cast<std::int32_t>(0x80054401);
 constexpr std::int32_t kOfflineAdapter = static_cast<std::int32_t>(0x80054520);
 
-// The slot that holds the chassis' own controller module; the page lists only slots 1 to 8.
-constexpr std::uint16_t kControllerSlot = 9;
 // The vendor id under which the page knows the maker's modules.
 constexpr std::uint16_t kMakerModuleVendorId = 0x1C47;
 // The maker's device whose modules keep their own vendor id; it names its I/O variables by the
 // entry alone, too.
 constexpr std::uint32_t kOwnVendorIdDeviceProductCode = 7322;
 
-std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave, const DetectedModuleRecord& module) noexcept {
+std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave,
+                             const DetectedModuleRecord& module) noexcept {
     const SlaveInfo& identity = slave.GetIdentity();
     const bool ownVendorIdDevice =
         identity.vendorId == logic::ChassisVendorId && identity.productCode == kOwnVendorIdDeviceProductCode;
@@ -39,7 +38,8 @@ std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave, const Detected
 
 std::uint16_t ListedProductCode(const DetectedModuleRecord& module) noexcept {
     const std::int32_t code = static_cast<std::int32_t>(module.productCode);
-    const std::uint32_t magnitude = code > 0 ? static_cast<std::uint32_t>(code) : 0u - static_cast<std::uint32_t>(code);
+    const std::uint32_t magnitude =
+        code > 0 ? static_cast<std::uint32_t>(code) : 0u - static_cast<std::uint32_t>(code);
     return static_cast<std::uint16_t>(magnitude);
 }
 
@@ -79,7 +79,8 @@ extern "C" std::int32_t QX_EXPORT_CALL IsFactoryFresh(std::int32_t slave, std::u
         *fresh = answer ? 1 : 0;
     }
     return asked;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHandle* vendors,
                                                      HostHandle* products) noexcept try {
@@ -93,7 +94,7 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     if (asked != 0) {
         return asked;
     }
-    // A chassis that left the factory state runs its modules through the FPGA.
+    // Out of the factory state, a chassis' modules are detected in FPGA mode.
     std::vector<DetectedModuleRecord> modules;
     std::vector<std::uint16_t> slots;
     const std::int32_t detected = item->DetectModules(!fresh, modules, slots);
@@ -102,9 +103,10 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     }
     HostHandleOutput productArray;
     HostHandleOutput vendorArray;
-    for (const HRESULT prepared : {PrepareModuleArray(products, productArray), PrepareModuleArray(vendors, vendorArray)}) {
+    for (const HRESULT prepared :
+         {PrepareModuleArray(products, productArray), PrepareModuleArray(vendors, vendorArray)}) {
         if (FAILED(prepared)) {
-            return prepared == E_POINTER ? E_POINTER : E_OUTOFMEMORY;
+            return prepared;
         }
     }
     for (const HostHandle array : {productArray.Get(), vendorArray.Get()}) {
@@ -116,8 +118,9 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
         }
     }
     for (std::size_t i = 0; i < modules.size() && i < slots.size(); ++i) {
+        // The page lists slots 1 to 8 only; slot 9 tells the factory state.
         const std::uint16_t slot = slots[i];
-        if (slot == kControllerSlot || slot < 1 || slot > kModuleListEntries) {
+        if (slot < 1 || slot > kModuleListEntries) {
             continue;
         }
         SetEntry(vendorArray.Get(), slot - 1, ListedVendorId(*item, modules[i]));
@@ -126,4 +129,5 @@ extern "C" std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHan
     productArray.Commit();
     vendorArray.Commit();
     return 0;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)

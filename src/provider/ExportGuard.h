@@ -15,5 +15,5 @@ HRESULT ResultFromCaughtExportException(HRESULT outOfMemory) noexcept;
 
 #define QX_EXPORT_CATCH_RETURN(outOfMemory)                                                                  \
     catch (...) {                                                                                            \
-        return ::ResultFromCaughtExportException(static_cast<HRESULT>(outOfMemory));                        \
+        return ::ResultFromCaughtExportException(static_cast<HRESULT>(outOfMemory));                         \
     }

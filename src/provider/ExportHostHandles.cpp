@@ -50,7 +50,8 @@ HRESULT HostStringToWide(HostHandle handle, wchar_t* buffer, std::size_t capacit
     std::copy_n(text.c_str(), units, buffer);
     buffer[units] = L'\0';
     return S_OK;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 HRESULT WideToHostString(const wchar_t* text, HostHandle* place) noexcept try {
     if (text == nullptr || place == nullptr) {
@@ -66,7 +67,8 @@ HRESULT WideToHostString(const wchar_t* text, HostHandle* place) noexcept try {
     std::memcpy(HostBlock(output.Get()) + sizeof(std::int32_t), bytes.c_str(), bytes.Length());
     output.Commit();
     return S_OK;
-} QX_EXPORT_CATCH_RETURN(E_OUTOFMEMORY)
+}
+QX_EXPORT_CATCH_RETURN(E_OUTOFMEMORY)
 
 HRESULT HostHandleOutput::Prepare(HostHandle* place, std::size_t bytes) noexcept {
     if (place == nullptr) {

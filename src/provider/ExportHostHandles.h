@@ -35,7 +35,8 @@ qx::kfe::StringBase<wchar_t> HostStringText(HostHandle handle, std::int32_t maxi
 // Converts the first byteCount bytes of the string handle from the ANSI code page into buffer
 // (capacity units, the NUL included); does nothing for a null handle, block or buffer or a
 // negative count. 0; 0x80054401 when memory runs out.
-HRESULT HostStringToWide(HostHandle handle, wchar_t* buffer, std::size_t capacity, std::int32_t byteCount) noexcept;
+HRESULT HostStringToWide(HostHandle handle, wchar_t* buffer, std::size_t capacity,
+                         std::int32_t byteCount) noexcept;
 
 // The text converted to the ANSI code page (n bytes) into the string handle in place: the handle
 // there is sized to 4 + n + 1 bytes when its count is not negative, otherwise a new one is

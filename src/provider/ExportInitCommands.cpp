@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::int32_t kBadItem = static_cast<std::int32_t>(0x80054402);
 constexpr std::int32_t kOutOfMemory = static_cast<std::int32_t>(0x80054401);
+constexpr std::int32_t kBadArray = static_cast<std::int32_t>(0x80054406);
 
 logic::CSDOCollectionLogicItem* InitCommandsOf(std::int32_t item) noexcept {
     const auto* device = logic::ResolveLogicItem<logic::CDeviceLogicItem>(item);
@@ -25,7 +26,8 @@ logic::CSDOCollectionLogicItem* InitCommandsOf(std::int32_t item) noexcept {
 }
 
 InitCmdCluster* ClusterAt(HostHandle commands, std::size_t index) noexcept {
-    return reinterpret_cast<InitCmdCluster*>(HostBlock(commands) + sizeof(std::int32_t) + index * sizeof(InitCmdCluster));
+    return reinterpret_cast<InitCmdCluster*>(HostBlock(commands) + sizeof(std::int32_t) +
+                                             index * sizeof(InitCmdCluster));
 }
 
 // A new string handle holding the text in the ANSI code page; null when it cannot be had.
@@ -50,7 +52,11 @@ extern "C" std::int32_t QX_EXPORT_CALL SetInitCmd(std::int32_t item, HostHandle*
         return kBadItem;
     }
     const std::int32_t count = HostCount(*commands);
-    std::vector<logic::InitCmd> list(static_cast<std::size_t>(count > 0 ? count : 0));
+    // A broken array must not pass for an empty one, which would clear the commands.
+    if (count < 0) {
+        return kBadArray;
+    }
+    std::vector<logic::InitCmd> list(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < list.size(); ++i) {
         InitCmdCluster cluster;
         std::memcpy(&cluster, ClusterAt(*commands, i), sizeof cluster);
@@ -64,7 +70,8 @@ extern "C" std::int32_t QX_EXPORT_CALL SetInitCmd(std::int32_t item, HostHandle*
         command.Data = HostStringText(cluster.data, kInitCmdDataBytes);
     }
     return collection->SetInitCommands(list);
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 extern "C" std::int32_t QX_EXPORT_CALL GetInitCmd(std::int32_t item, HostHandle* commands) noexcept try {
     const logic::CSDOCollectionLogicItem* const collection = InitCommandsOf(item);
@@ -91,7 +98,8 @@ extern "C" std::int32_t QX_EXPORT_CALL GetInitCmd(std::int32_t item, HostHandle*
         }
     }
     HostHandleOutput array;
-    const HRESULT sized = array.Prepare(commands, sizeof(std::int32_t) + list.size() * sizeof(InitCmdCluster));
+    const HRESULT sized =
+        array.Prepare(commands, sizeof(std::int32_t) + list.size() * sizeof(InitCmdCluster));
     if (FAILED(sized)) {
         return sized;
     }
@@ -110,4 +118,5 @@ extern "C" std::int32_t QX_EXPORT_CALL GetInitCmd(std::int32_t item, HostHandle*
     }
     array.Commit();
     return 0;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)

@@ -5,7 +5,9 @@
 #include "provider/ExportHostHandles.h"
 #include "provider/ExportedFunctions.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace qx::ecat::configurator::ov {
@@ -18,12 +20,15 @@ constexpr std::int32_t kBadArray = static_cast<std::int32_t>(0x80054406);
 // The clusters are packed: each is copied out and back instead of being referenced in place.
 ProfileValidationCluster ClusterAt(HostHandle clusters, std::int32_t index) noexcept {
     ProfileValidationCluster cluster;
-    std::memcpy(&cluster, HostBlock(clusters) + sizeof(std::int32_t) + index * sizeof cluster, sizeof cluster);
+    std::memcpy(&cluster, HostBlock(clusters) + sizeof(std::int32_t) + index * sizeof cluster,
+                sizeof cluster);
     return cluster;
 }
 
-void StoreClusterAt(HostHandle clusters, std::int32_t index, const ProfileValidationCluster& cluster) noexcept {
-    std::memcpy(HostBlock(clusters) + sizeof(std::int32_t) + index * sizeof cluster, &cluster, sizeof cluster);
+void StoreClusterAt(HostHandle clusters, std::int32_t index,
+                    const ProfileValidationCluster& cluster) noexcept {
+    std::memcpy(HostBlock(clusters) + sizeof(std::int32_t) + index * sizeof cluster, &cluster,
+                sizeof cluster);
 }
 
 } // namespace
@@ -41,8 +46,9 @@ std::int32_t ValidateProfilesWith(ConfDDManager* manager, HostHandle* clusters) 
     for (std::int32_t i = 0; i < count; ++i) {
         const ProfileValidationCluster cluster = ClusterAt(array, i);
         ProfileValidationRecord& record = records[i];
-        const HRESULT named = HostStringToWide(cluster.profileName, record.profileName, std::size(record.profileName),
-                                               std::min(HostCount(cluster.profileName), kProfileNameBytes));
+        const HRESULT named =
+            HostStringToWide(cluster.profileName, record.profileName, std::size(record.profileName),
+                             std::min(HostCount(cluster.profileName), kProfileNameBytes));
         if (named != S_OK) {
             return named;
         }
@@ -50,7 +56,8 @@ std::int32_t ValidateProfilesWith(ConfDDManager* manager, HostHandle* clusters) 
     if (manager == nullptr) {
         return kNotAvailable;
     }
-    const std::int32_t validated = manager->ValidateProfiles(records.data(), static_cast<std::uint32_t>(count));
+    const std::int32_t validated =
+        manager->ValidateProfiles(records.data(), static_cast<std::uint32_t>(count));
     if (validated != 0) {
         return validated;
     }
@@ -71,11 +78,14 @@ std::int32_t ValidateProfilesWith(ConfDDManager* manager, HostHandle* clusters) 
         }
     }
     return 0;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 } // namespace qx::ecat::configurator::ov
 
 extern "C" std::int32_t QX_EXPORT_CALL ValidateDeviceProfiles(HostHandle* clusters) noexcept try {
     using qx::ecat::configurator::ov::CProviderHelper;
-    return qx::ecat::configurator::ov::ValidateProfilesWith(CProviderHelper::Instance().GetDDManager(), clusters);
-} QX_EXPORT_CATCH_RETURN(0x80054401)
+    return qx::ecat::configurator::ov::ValidateProfilesWith(CProviderHelper::Instance().GetDDManager(),
+                                                            clusters);
+}
+QX_EXPORT_CATCH_RETURN(0x80054401)

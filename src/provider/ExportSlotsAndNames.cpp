@@ -46,7 +46,8 @@ extern "C" std::int32_t QX_EXPORT_CALL GetUsedSlotNum(std::int32_t slave, HostHa
     }
     array.Commit();
     return 0;
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
 extern "C" std::int32_t QX_EXPORT_CALL CheckNameConflict(std::int32_t device, const char* name) noexcept try {
     const auto* const item = logic::ResolveLogicItem<logic::CDeviceLogicItem>(device);
@@ -54,9 +55,11 @@ extern "C" std::int32_t QX_EXPORT_CALL CheckNameConflict(std::int32_t device, co
         return kBadItem;
     }
     return item->ValidateName(qx::kfe::StringBase<wchar_t>(name));
-} QX_EXPORT_CATCH_RETURN(kOutOfMemory)
+}
+QX_EXPORT_CATCH_RETURN(kOutOfMemory)
 
-extern "C" std::uint8_t QX_EXPORT_CALL IsPositionAvailable(std::int32_t slave, std::uint16_t position) noexcept try {
+extern "C" std::uint8_t QX_EXPORT_CALL IsPositionAvailable(std::int32_t slave,
+                                                           std::uint16_t position) noexcept try {
     const auto* const item = logic::ResolveLogicItem<logic::CSlaveLogicItem>(slave);
     if (item == nullptr) {
         return 0;

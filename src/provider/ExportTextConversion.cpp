@@ -33,7 +33,8 @@ extern "C" std::int32_t QX_EXPORT_CALL ConvertMBCSToUTF8(HostHandle in, HostHand
     std::memcpy(HostBlock(output.Get()) + sizeof(std::int32_t), utf8.get(), length);
     output.Commit();
     return 0;
-} QX_EXPORT_CATCH_RETURN(E_OUTOFMEMORY)
+}
+QX_EXPORT_CATCH_RETURN(E_OUTOFMEMORY)
 
 extern "C" std::int32_t QX_EXPORT_CALL ConvertUTF8ToMBCS(HostHandle in, HostHandle* out) noexcept try {
     if (HostBlock(in) == nullptr || out == nullptr) {
@@ -43,4 +44,5 @@ extern "C" std::int32_t QX_EXPORT_CALL ConvertUTF8ToMBCS(HostHandle in, HostHand
     const std::unique_ptr<wchar_t[]> text =
         qx::kfe::Utf8ToWide(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return WideToHostString(text.get(), out);
-} QX_EXPORT_CATCH_RETURN(E_OUTOFMEMORY)
+}
+QX_EXPORT_CATCH_RETURN(E_OUTOFMEMORY)

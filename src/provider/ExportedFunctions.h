@@ -71,7 +71,8 @@ extern "C" {
 std::int32_t QX_EXPORT_CALL ValidateDeviceProfiles(HostHandle* clusters) noexcept;
 
 // Replaces the init commands of a slave or module by the array of InitCmdCluster. E_POINTER
-// without an array, 0x80054402 without an item or its init commands; else the model's answer.
+// without an array, 0x80054402 without an item or its init commands, 0x80054406 for a negative
+// count (the commands then as they were); else the model's answer.
 std::int32_t QX_EXPORT_CALL SetInitCmd(std::int32_t item, HostHandle* commands) noexcept;
 // The init commands of a slave or module into the array of InitCmdCluster (an empty array when
 // there are none), each text in a new handle. 0x80054402 without an item or its init commands;
@@ -94,13 +95,15 @@ std::int32_t QX_EXPORT_CALL IsFactoryFresh(std::int32_t slave, std::uint8_t* fre
 // The vendor ids and product codes of the modules that the live target finds in the slave's
 // slots 1 to 8, entry slot - 1 of two i16 arrays of at least 8 entries (0 for an empty slot).
 // 0x80054402 without a slave under a master; the failures of the target as they are.
-std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHandle* vendors, HostHandle* products) noexcept;
+std::int32_t QX_EXPORT_CALL GetModuleList(std::int32_t slave, HostHandle* vendors,
+                                          HostHandle* products) noexcept;
 
 // ANSI code page to UTF-8 and back. The same handle may be in and out.
 std::int32_t QX_EXPORT_CALL ConvertMBCSToUTF8(HostHandle in, HostHandle* out) noexcept;
 std::int32_t QX_EXPORT_CALL ConvertUTF8ToMBCS(HostHandle in, HostHandle* out) noexcept;
 
 // Whether the master may take the adapter index: its own, or one no master of its target has.
-std::int32_t QX_EXPORT_CALL CanUseAdapter(std::int32_t master, std::uint32_t adapterIndex, std::uint8_t* usable) noexcept;
+std::int32_t QX_EXPORT_CALL CanUseAdapter(std::int32_t master, std::uint32_t adapterIndex,
+                                          std::uint8_t* usable) noexcept;
 
 } // extern "C"

@@ -21,6 +21,18 @@
 
 namespace {
 
+#pragma pack(push, 1)
+// One device-profile file as the profile page lays it out.
+struct ProfileValidationCluster {
+    HostHandle profileName;
+    HostHandle outText;
+    std::int32_t status;
+    std::uint8_t flag;
+};
+#pragma pack(pop)
+static_assert(sizeof(ProfileValidationCluster) == 13);
+
+using ValidationFunction = std::int32_t(__cdecl*)(HostHandle*);
 using InitCmdFunction = std::int32_t(__cdecl*)(std::int32_t, HostHandle*);
 using NameCheckFunction = std::int32_t(__cdecl*)(std::int32_t, const char*);
 using AdapterCheckFunction = std::int32_t(__cdecl*)(std::int32_t, std::uint32_t, std::uint8_t*);
@@ -54,6 +66,15 @@ public:
         const std::int32_t count = static_cast<std::int32_t>(bytes.size());
         std::memcpy(*handle, &count, sizeof count);
         std::memcpy(*handle + sizeof count, bytes.data(), bytes.size());
+        return handle;
+    }
+    HostHandle Clusters(const std::vector<ProfileValidationCluster>& clusters) {
+        HostHandle handle =
+            Adopt(newHandle_(sizeof(std::int32_t) + clusters.size() * sizeof(ProfileValidationCluster)));
+        const std::int32_t count = static_cast<std::int32_t>(clusters.size());
+        std::memcpy(*handle, &count, sizeof count);
+        std::memcpy(*handle + sizeof count, clusters.data(),
+                    clusters.size() * sizeof(ProfileValidationCluster));
         return handle;
     }
     HostHandle Adopt(HostHandle handle) {
@@ -158,6 +179,25 @@ TEST_F(PropertyPageExportsTest, ValuesThatNameNoItemOfTheRightKind) {
     std::uint8_t usable = 0xAA;
     EXPECT_EQ(kBadItem, canUseAdapter(LogicItemOf({0}), 1, &usable));
     EXPECT_EQ(0, usable);
+}
+
+TEST_F(PropertyPageExportsTest, TheProfilePageValidatesFilesThroughTheModulesManager) {
+    const auto validate = Export<ValidationFunction>("ValidateDeviceProfiles");
+    const std::wstring path = e2e::DataFile(L"profiles/PaxumECAT/DD/VelmarkTerminals.xml");
+    const HostHandle kept = engine_.String("kept");
+    HostHandle clusters =
+        engine_.Clusters({{engine_.String(std::string(path.begin(), path.end())), nullptr, 99, 9},
+                          {engine_.String("no such file.xml"), kept, 99, 9}});
+    ASSERT_EQ(0, validate(&clusters));
+    ProfileValidationCluster answered[2];
+    ASSERT_EQ(2, Engine::Count(clusters));
+    std::memcpy(answered, *clusters + sizeof(std::int32_t), sizeof answered);
+    EXPECT_EQ(0, answered[0].status);
+    ASSERT_NE(nullptr, engine_.Adopt(answered[0].outText));
+    EXPECT_FALSE(Engine::Text(answered[0].outText).empty());
+    EXPECT_NE(0, answered[1].status);
+    EXPECT_EQ(kept, answered[1].outText);
+    EXPECT_EQ("kept", Engine::Text(kept));
 }
 
 TEST_F(PropertyPageExportsTest, TextsConvertThroughTheEnginesHandles) {

@@ -8,6 +8,8 @@
 
 #include "model/LiveLogicItems.h"
 #include "provider/ExportedFunctions.h"
+#include "support/HeapRefusals.h"
+#include "support/RefusalLoop.h"
 
 #include <rpc/EcatRpcClient.h>
 
@@ -56,7 +58,8 @@ protected:
     std::int32_t Slave(std::uint32_t vendor, std::uint32_t product, std::uint16_t position,
                        logic::CMasterLogicItem* master = nullptr) {
         const SlaveInfo identity = logic::MakeSlaveInfo(vendor, product, 1, 0, L"", position);
-        return logic::ToLogicItemPtr(new logic::CSlaveLogicItem(identity, master != nullptr ? master : master_, L""));
+        return logic::ToLogicItemPtr(
+            new logic::CSlaveLogicItem(identity, master != nullptr ? master : master_, L""));
     }
     std::int32_t Chassis(std::uint16_t position) { return Slave(kChassisVendor, kFirstChassis, position); }
 
@@ -87,13 +90,15 @@ TEST_F(ExportChassisTest, IsFactoryFreshAsksTheChassisOnTheTarget) {
 
 TEST_F(ExportChassisTest, IsFactoryFreshNeedsASlaveUnderAMasterOnARealAdapter) {
     auto* offline = new logic::CMasterLogicItem(logic::OfflineAdapterIndex, &target_, L"Offline");
-    logic::CSlaveLogicItem alone(logic::MakeSlaveInfo(kChassisVendor, kFirstChassis, 1, 0, L"", 1), nullptr, L"");
+    logic::CSlaveLogicItem alone(logic::MakeSlaveInfo(kChassisVendor, kFirstChassis, 1, 0, L"", 1), nullptr,
+                                 L"");
     const struct {
         const char* what;
         std::int32_t slave;
         std::int32_t result;
     } cases[] = {
-        {"under the offline adapter", Slave(kChassisVendor, kFirstChassis, kFreshChassis, offline), kOfflineAdapter},
+        {"under the offline adapter", Slave(kChassisVendor, kFirstChassis, kFreshChassis, offline),
+         kOfflineAdapter},
         {"a slave without a master", logic::ToLogicItemPtr(&alone), kBadItem},
         {"a master", logic::ToLogicItemPtr(master_), kBadItem},
         {"null", 0, kBadItem},
@@ -115,14 +120,21 @@ TEST_F(ExportChassisTest, GetModuleListFillsTheEntriesOfSlotsOneToEight) {
         // Out of the factory state the modules run through the FPGA. Slots 0, 9 and 12 are not
         // listed; the maker's modules go by the page's vendor id, others by their id's low 16
         // bits; a negative product code by its magnitude.
-        {"a chassis with a module in slot 9", Chassis(kUsedChassis), {0x1C47, 0, 0x0539, 0, 0, 0, 0, 0xA3C0},
+        {"a chassis with a module in slot 9",
+         Chassis(kUsedChassis),
+         {0x1C47, 0, 0x0539, 0, 0, 0, 0, 0xA3C0},
          {0x9201, 0, 0xFFFE, 0, 0, 0, 0, 0x0301}},
-        {"a chassis in the factory state", Chassis(kFreshChassis), {0, 0x1C47, 0, 0, 0, 0, 0, 0},
+        {"a chassis in the factory state",
+         Chassis(kFreshChassis),
+         {0, 0x1C47, 0, 0, 0, 0, 0, 0},
          {0, 0x9202, 0, 0, 0, 0, 0, 0}},
         {"the device whose modules keep their vendor id",
-         Slave(kChassisVendor, kSecondChassis, kSecondChassisPosition), {0, 0, 0, 716, 0, 0, 0, 0},
+         Slave(kChassisVendor, kSecondChassis, kSecondChassisPosition),
+         {0, 0, 0, 716, 0, 0, 0, 0},
          {0, 0, 0, 0x9201, 0, 0, 0, 0}},
-        {"a station of another maker", Slave(kHarnwick, kStation8, kStation), {0xA3C0, 0, 0, 0, 0, 0, 0, 0},
+        {"a station of another maker",
+         Slave(kHarnwick, kStation8, kStation),
+         {0xA3C0, 0, 0, 0, 0, 0, 0, 0},
          {0x0301, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -148,7 +160,8 @@ TEST_F(ExportChassisTest, GetModuleListKeepsLargerArraysAndGrowsSmallerOnes) {
     EXPECT_EQ(0, GetModuleList(Chassis(kFreshChassis), &vendors, &products));
     EXPECT_EQ(heldVendors, vendors);
     EXPECT_EQ(heldProducts, products);
-    EXPECT_EQ((Entries{0, 0x1C47, 0, 0, 0, 0, 0, 0, 10, 11, 12, 13}), HostHandles::Elements<std::uint16_t>(vendors));
+    EXPECT_EQ((Entries{0, 0x1C47, 0, 0, 0, 0, 0, 0, 10, 11, 12, 13}),
+              HostHandles::Elements<std::uint16_t>(vendors));
     EXPECT_EQ((Entries{0, 0x9202, 0, 0, 0, 0, 0, 0}), HostHandles::Elements<std::uint16_t>(products));
 
     // A negative count: a new array in the place.
@@ -165,7 +178,8 @@ TEST_F(ExportChassisTest, GetModuleListKeepsLargerArraysAndGrowsSmallerOnes) {
 
 TEST_F(ExportChassisTest, GetModuleListHandsOutNothingOnFailure) {
     auto* offline = new logic::CMasterLogicItem(logic::OfflineAdapterIndex, &target_, L"Offline");
-    logic::CSlaveLogicItem alone(logic::MakeSlaveInfo(kChassisVendor, kFirstChassis, 1, 0, L"", 1), nullptr, L"");
+    logic::CSlaveLogicItem alone(logic::MakeSlaveInfo(kChassisVendor, kFirstChassis, 1, 0, L"", 1), nullptr,
+                                 L"");
     unsigned char strayBlock[4] = {};
     unsigned char* strayMaster = strayBlock;
     const struct {
@@ -190,6 +204,29 @@ TEST_F(ExportChassisTest, GetModuleListHandsOutNothingOnFailure) {
         EXPECT_EQ(nullptr, products) << c.what << ": a new array made on the way is not handed out";
     }
     EXPECT_EQ(0, strayBlock[0]);
+}
+
+TEST_F(ExportChassisTest, GetModuleListWhoseMemoryRunsOutHandsOutNothing) {
+    const std::int32_t chassis = Chassis(kUsedChassis);
+    HostHandles handles;
+    qx::test::HeapRefusals refusals;
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        HostHandle vendors = nullptr;
+        HostHandle products = nullptr;
+        loop.Answer(static_cast<std::int32_t>(0x80054401),
+                    [&] { return GetModuleList(chassis, &vendors, &products); });
+        handles.Adopt(vendors);
+        handles.Adopt(products);
+        if (loop.Refused()) {
+            EXPECT_EQ(nullptr, vendors) << loop;
+            EXPECT_EQ(nullptr, products) << loop;
+        } else {
+            ASSERT_NE(nullptr, vendors);
+            EXPECT_EQ(0x1C47, HostHandles::Elements<std::uint16_t>(vendors)[0]);
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 } // namespace

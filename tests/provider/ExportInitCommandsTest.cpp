@@ -134,6 +134,10 @@ TEST_F(ExportInitCmdTest, SetInitCmdWithoutAnArrayChangesNothing) {
     for (HostHandle* place : {static_cast<HostHandle*>(nullptr), &missing, &blockless}) {
         EXPECT_EQ(E_POINTER, SetInitCmd(Slave(), place));
     }
+    HostHandles handles;
+    HostHandle broken = handles.Array(std::vector<InitCmdCluster>{});
+    HostHandles::Count(broken, -1);
+    EXPECT_EQ(static_cast<std::int32_t>(0x80054406), SetInitCmd(Slave(), &broken));
     EXPECT_EQ(Describe(kFormer), CommandsOf(*slave_));
 }
 
@@ -151,7 +155,8 @@ TEST_F(ExportInitCmdTest, GetInitCmdHandsOutEveryCommandInNewTextHandles) {
         handles.Adopt(cluster.data);
     }
     EXPECT_EQ(Describe(commands), Describe(CommandsIn(array)));
-    EXPECT_EQ(Ansi(L"Gr\u00FC\u00DFe"), HostHandles::Text(HostHandles::Elements<InitCmdCluster>(array)[1].comment));
+    EXPECT_EQ(Ansi(L"Gr\u00FC\u00DFe"),
+              HostHandles::Text(HostHandles::Elements<InitCmdCluster>(array)[1].comment));
 
     // The page's array is sized in place the next time.
     const HostHandle held = array;
@@ -217,7 +222,8 @@ protected:
     void RunLoops(qx::test::Refusals& refusals) {
         HostHandles handles;
         HostHandle input = handles.Array(std::vector<InitCmdCluster>{
-            Cluster(handles.String("a comment long enough to need a block"), handles.String("0102"), 2, 4, 1, 0, 1),
+            Cluster(handles.String("a comment long enough to need a block"), handles.String("0102"), 2, 4, 1,
+                    0, 1),
             Cluster(handles.String("another"), handles.String("08"), 4, 8, 2, 3, 0)});
         {
             qx::test::RefusalLoop loop(refusals);

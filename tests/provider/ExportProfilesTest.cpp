@@ -42,12 +42,16 @@ public:
 
     uint32_t QX_DDM_CALL AddRef() override { return 1; }
     uint32_t QX_DDM_CALL Release() override { return 1; }
-    int32_t QX_DDM_CALL FindSlaveProfile(SlaveInfo, DeviceProfile** profile) override { return None(profile); }
+    int32_t QX_DDM_CALL FindSlaveProfile(SlaveInfo, DeviceProfile** profile) override {
+        return None(profile);
+    }
     int32_t QX_DDM_CALL FindModuleProfile(uint32_t, uint32_t, const wchar_t*, uint32_t,
                                           DeviceProfile** profile) override {
         return None(profile);
     }
-    int32_t QX_DDM_CALL GetVendors(uint32_t, DDVendorRecord*, uint32_t* count) override { return Empty(count); }
+    int32_t QX_DDM_CALL GetVendors(uint32_t, DDVendorRecord*, uint32_t* count) override {
+        return Empty(count);
+    }
     int32_t QX_DDM_CALL GetGroups(uint32_t, uint32_t, DDGroupRecord*, uint32_t* count) override {
         return Empty(count);
     }
@@ -55,8 +59,8 @@ public:
                                    uint32_t* count) override {
         return Empty(count);
     }
-    int32_t QX_DDM_CALL GetSlotGroupModules(uint32_t, const DDDeviceRecord*, const DDSlotGroupRecord*, uint32_t,
-                                            DDModuleRecord*, uint32_t* count) override {
+    int32_t QX_DDM_CALL GetSlotGroupModules(uint32_t, const DDDeviceRecord*, const DDSlotGroupRecord*,
+                                            uint32_t, DDModuleRecord*, uint32_t* count) override {
         return Empty(count);
     }
     int32_t QX_DDM_CALL GetModuleCodes(uint32_t, const DDDeviceRecord*, uint32_t, uint32_t*,
@@ -111,14 +115,16 @@ TEST_F(ExportProfilesTest, EachClusterGoesToTheManagerAndTakesItsAnswer) {
         // At most 511 bytes of a name are handed on; a cluster without a name hands the empty one.
         {handles.String(longName), sizedText, 99, 9},
     });
-    std::vector<ProfileValidationCluster> withoutName = HostHandles::Elements<ProfileValidationCluster>(clusters);
+    std::vector<ProfileValidationCluster> withoutName =
+        HostHandles::Elements<ProfileValidationCluster>(clusters);
     withoutName.push_back({nullptr, nullptr, 99, 9});
     clusters = handles.Array(withoutName);
 
     EXPECT_EQ(0, ValidateProfilesWith(&manager, &clusters));
     EXPECT_EQ((std::vector<std::wstring>{L"Velm\u00E4rk.xml", L"broken.xml", std::wstring(511, L'n'), L""}),
               manager.names);
-    const std::vector<ProfileValidationCluster> answered = HostHandles::Elements<ProfileValidationCluster>(clusters);
+    const std::vector<ProfileValidationCluster> answered =
+        HostHandles::Elements<ProfileValidationCluster>(clusters);
     ASSERT_EQ(4u, answered.size());
     handles.Adopt(answered[0].outText);
     EXPECT_EQ("Velmark: 3 devices", HostHandles::Text(answered[0].outText));
@@ -181,7 +187,8 @@ TEST_F(ExportProfilesTest, TheRecordsThatCannotBeHadAnswerOutOfMemory) {
         // The manager's own blocks end with the round.
         ValidatingManager manager({{0, L"summary", 1}, {0, L"summary", 1}});
         const std::int32_t result = loop.Run([&] { return ValidateProfilesWith(&manager, &clusters); });
-        for (const ProfileValidationCluster& cluster : HostHandles::Elements<ProfileValidationCluster>(clusters)) {
+        for (const ProfileValidationCluster& cluster :
+             HostHandles::Elements<ProfileValidationCluster>(clusters)) {
             handles.Adopt(cluster.outText);
         }
         if (loop.Refused()) {
@@ -199,7 +206,8 @@ TEST_F(ExportProfilesTest, TheExportAsksTheProvidersManager) {
     HostHandle clusters = handles.Array(std::vector<ProfileValidationCluster>{
         {handles.String(profile), nullptr, 99, 9}, {handles.String("no such file.xml"), nullptr, 99, 9}});
     EXPECT_EQ(0, ValidateDeviceProfiles(&clusters));
-    const std::vector<ProfileValidationCluster> answered = HostHandles::Elements<ProfileValidationCluster>(clusters);
+    const std::vector<ProfileValidationCluster> answered =
+        HostHandles::Elements<ProfileValidationCluster>(clusters);
     handles.Adopt(answered[0].outText);
     EXPECT_EQ(0, answered[0].status);
     ASSERT_NE(nullptr, answered[0].outText);

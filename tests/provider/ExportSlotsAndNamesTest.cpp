@@ -45,7 +45,8 @@ protected:
     }
 
     logic::CModuleLogicItem* AddModule(logic::CSlaveLogicItem* slave, std::uint16_t slot) {
-        logic::CModuleLogicItem* module = slave->CreateModuleForSlot({0, kHarnwick, kDigitalInputs, 1, 0}, slot);
+        logic::CModuleLogicItem* module =
+            slave->CreateModuleForSlot({0, kHarnwick, kDigitalInputs, 1, 0}, slot);
         EXPECT_NE(nullptr, module);
         return module;
     }

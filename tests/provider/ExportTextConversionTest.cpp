@@ -4,6 +4,10 @@
 
 #include "provider/ExportHostHandles.h"
 #include "provider/ExportedFunctions.h"
+#include "support/HeapRefusals.h"
+#include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
+#include "support/TaskAllocatorRefusals.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +31,9 @@ TEST_F(ExportTextConversionTest, ConvertsBetweenTheAnsiCodePageAndUtf8) {
     } cases[] = {
         {"empty", L"", ""},
         {"ASCII", L"Line 1", "Line 1"},
-        {"letters beyond ASCII", L"Gr\u00FC\u00DFe \u00A9", "Gr\xC3\xBC\xC3\x9F" "e \xC2\xA9"},
+        {"letters beyond ASCII", L"Gr\u00FC\u00DFe \u00A9",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xC2\xA9"},
         {"three UTF-8 bytes", L"\u20AC", "\xE2\x82\xAC"},
     };
     for (const auto& c : cases) {
@@ -118,7 +124,8 @@ TEST_F(ExportTextConversionTest, AnOutputHandleIsSizedMadeOrRefused) {
 
 TEST_F(ExportTextConversionTest, AStringHandleIsReadIntoABufferUpToTheByteCount) {
     HostHandles handles;
-    const HostHandle text = handles.String("Gr\x41\x42" "e");
+    const HostHandle text = handles.String("Gr\x41\x42"
+                                           "e");
     const struct {
         std::int32_t byteCount;
         std::wstring expected;
@@ -131,12 +138,45 @@ TEST_F(ExportTextConversionTest, AStringHandleIsReadIntoABufferUpToTheByteCount)
     }
     // Nothing to read: the buffer is not touched.
     unsigned char* noBlock = nullptr;
-    for (const auto& [handle, byteCount] : {std::pair{HostHandle{nullptr}, 3}, std::pair{HostHandle{&noBlock}, 3},
-                                            std::pair{text, -1}}) {
+    for (const auto& [handle, byteCount] :
+         {std::pair{HostHandle{nullptr}, 3}, std::pair{HostHandle{&noBlock}, 3}, std::pair{text, -1}}) {
         wchar_t buffer[4] = {L'#', L'#', L'#', L'\0'};
         EXPECT_EQ(kOk, HostStringToWide(handle, buffer, std::size(buffer), byteCount));
         EXPECT_EQ(L"###", std::wstring(buffer));
     }
+}
+
+// Memory that runs out on the way: E_OUTOFMEMORY, and the page's handle as it was.
+void ExpectConversionsRefused(qx::test::Refusals& refusals) {
+    HostHandles handles;
+    const HostHandle ansi = handles.String(Ansi(L"Gr\u00FC\u00DFe aus einer l\u00E4ngeren Zeile"));
+    const HostHandle utf8 = handles.String("Gr\xC3\xBC\xC3\x9F"
+                                           "e aus einer l\xC3\xA4ngeren Zeile");
+    for (const auto convert : {&ConvertMBCSToUTF8, &ConvertUTF8ToMBCS}) {
+        const HostHandle in = convert == &ConvertMBCSToUTF8 ? ansi : utf8;
+        HostHandle out = handles.String("kept");
+        const HostHandle held = out;
+        qx::test::RefusalLoop loop(refusals);
+        while (loop.NextRound()) {
+            loop.Answer(E_OUTOFMEMORY, [&] { return convert(in, &out); });
+            EXPECT_EQ(held, out) << loop;
+            if (loop.Refused()) {
+                EXPECT_EQ("kept", HostHandles::Text(out)) << loop;
+            }
+        }
+        EXPECT_LT(0u, loop.RefusedRounds());
+    }
+}
+
+TEST_F(ExportTextConversionTest, HeapRequestsRefused) {
+    qx::test::HeapRefusals refusals;
+    ExpectConversionsRefused(refusals);
+}
+
+TEST_F(ExportTextConversionTest, TaskAllocatorRequestsRefused) {
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    ExpectConversionsRefused(refusals);
 }
 
 } // namespace

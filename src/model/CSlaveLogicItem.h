@@ -20,6 +20,9 @@ class CMasterLogicItem;
 
 // The maker's EtherCAT expansion chassis: vendor 716 with one of two product codes.
 inline constexpr std::uint32_t ChassisVendorId = 716;
+// The chassis model that the host still supports (the 7321 is no longer): its modules keep
+// their own vendor id and its I/O variables are named by the entry alone.
+inline constexpr std::uint32_t SupportedChassisProductCode = 7322;
 
 // Answers of CSlaveLogicItem::MatchModuleInSlot.
 enum ModuleMatch : std::uint32_t {

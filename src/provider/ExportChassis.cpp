@@ -21,15 +21,12 @@ constexpr std::int32_t kOfflineAdapter = static_cast<std::int32_t>(0x80054520);
 
 // The vendor id under which the page knows the maker's modules.
 constexpr std::uint16_t kMakerModuleVendorId = 0x1C47;
-// The maker's device whose modules keep their own vendor id; it names its I/O variables by the
-// entry alone, too.
-constexpr std::uint32_t kOwnVendorIdDeviceProductCode = 7322;
 
 std::uint16_t ListedVendorId(const logic::CSlaveLogicItem& slave,
                              const DetectedModuleRecord& module) noexcept {
     const SlaveInfo& identity = slave.GetIdentity();
     const bool ownVendorIdDevice =
-        identity.vendorId == logic::ChassisVendorId && identity.productCode == kOwnVendorIdDeviceProductCode;
+        identity.vendorId == logic::ChassisVendorId && identity.productCode == logic::SupportedChassisProductCode;
     if (module.vendorId == logic::ChassisVendorId && !ownVendorIdDevice) {
         return kMakerModuleVendorId;
     }

@@ -23,9 +23,6 @@
 namespace qx::ecat::configurator::ov {
 namespace {
 
-// The maker's device whose I/O variables carry the entry's name alone.
-constexpr std::uint32_t kEntryNamedDeviceVendorId = 716;
-constexpr std::uint32_t kEntryNamedDeviceProductCode = 0x1C9A;
 
 constexpr ULONG kPersisted = 1;
 constexpr ULONG kRuntimeOnly = 0;
@@ -42,8 +39,8 @@ const logic::CSlaveLogicItem* OwningSlave(const logic::CPDOLogicItem& pdo) noexc
 }
 
 bool NamesVariablesByEntry(const logic::CSlaveLogicItem* slave) noexcept {
-    return slave != nullptr && slave->GetIdentity().vendorId == kEntryNamedDeviceVendorId &&
-           slave->GetIdentity().productCode == kEntryNamedDeviceProductCode;
+    return slave != nullptr && slave->GetIdentity().vendorId == logic::ChassisVendorId &&
+           slave->GetIdentity().productCode == logic::SupportedChassisProductCode;
 }
 
 // The I/O-variable service of the provider's host.

@@ -53,6 +53,7 @@ HostProject::HostProject()
     : root_(HostProjectItem::Create(this, nullptr, kHostProjectRootType, L"Project")),
       services_(HostServicesObject::Create(this)),
       identityService_(HostIdentityService::Create()),
+      ioVariableService_(HostIOVariableService::Create(this)),
       providerHost_(HostProviderHost::Create()),
       callback_(HostProviderCallback::Create(this)),
       targetTypes_(std::begin(kRealTimeTargetTypes), std::end(kRealTimeTargetTypes)) {}
@@ -109,7 +110,7 @@ void HostProject::GiveItemObject(HostProjectItem& item) {
         item.SetItemObject(static_cast<IovTargetItem*>(HostTargetItem::Create(item.Bag()).Get()));
         return;
     }
-    if (!provider_) {
+    if (!provider_ || IsEqualGUID(item.Type(), kHostIOVariableType)) {
         return;
     }
     HostItemRecord record;
@@ -158,6 +159,7 @@ void HostProject::Close() noexcept {
     }
     ReleaseDetachedObjects();
     services_->DetachProject();
+    ioVariableService_->DetachProject();
     callback_->DetachProject();
     if (provider_) {
         provider_->Shutdown();
@@ -212,6 +214,9 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     *out = nullptr;
     if (IsEqualGUID(service, __uuidof(IovItemIdentityService))) {
         return identityService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(IOVariableInfoService))) {
+        return ioVariableService_->QueryInterface(iid, out);
     }
     if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
         return E_NOINTERFACE;

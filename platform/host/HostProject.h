@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostIdentityService.h"
+#include "HostIOVariableService.h"
 #include "HostObject.h"
 #include "HostProjectItem.h"
 #include "host/HostServices.h"
@@ -18,7 +19,8 @@ class HostProviderHost;
 // the host services.
 //
 // New items get their item object from the project: an item of a target type gets the host's
-// own target object (HostTargetItem); any other item is offered to the connected provider
+// own target object (HostTargetItem); an I/O-variable item is the host's own and gets none;
+// any other item is offered to the connected provider
 // (IzrProvider::RequestItemUI, aggregated into the item), and keeps none when the provider
 // makes none. Once the item holds it, an item object that answers IzrBindable2 is bound to
 // the host (BindToHost); one that refuses is unbound and dropped again, and the item keeps
@@ -38,6 +40,8 @@ public:
     HostServicesObject* Services() const noexcept { return services_.Get(); }
     // The item-identity service of the site, which items register their identities with.
     HostIdentityService* IdentityService() const noexcept { return identityService_.Get(); }
+    // The I/O-variable service of the site, which makes the host's I/O-variable items.
+    HostIOVariableService* IOVariableService() const noexcept { return ioVariableService_.Get(); }
     // The host object the provider is given; it records what the module tells it.
     HostProviderHost* ProviderHost() const noexcept { return providerHost_.Get(); }
     // The item with the id anywhere in the tree, or null.
@@ -126,7 +130,8 @@ public:
     // --- IzrProviderSite --------------------------------------------------------------------
     HRESULT STDMETHODCALLTYPE AddCreatedItem(QXIM* record) noexcept override;
 
-    // --- IovServiceProvider: the host services, and nothing else. ----------------------------
+    // --- IovServiceProvider: the host services, the item-identity service and the I/O-variable
+    // service; E_NOINTERFACE for any other.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
 
 protected:
@@ -138,6 +143,7 @@ private:
     HostComPtr<HostProjectItem> root_;
     HostComPtr<HostServicesObject> services_;
     HostComPtr<HostIdentityService> identityService_;
+    HostComPtr<HostIOVariableService> ioVariableService_;
     HostComPtr<HostProviderHost> providerHost_;
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;

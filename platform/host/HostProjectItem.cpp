@@ -62,6 +62,11 @@ HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& type, const st
     return AddChild(NewItemId(), type, name, HostPropertyBag::Map());
 }
 
+HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& type, const std::wstring& name,
+                                                      const HostPropertyBag::Map& properties) {
+    return AddChild(NewItemId(), type, name, properties);
+}
+
 HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& id, const GUID& type, const std::wstring& name,
                                                       const HostPropertyBag::Map& properties) {
     HostComPtr<HostProjectItem> child = HostObject<HostProjectItem>::Create(project_, this, id, type, name);

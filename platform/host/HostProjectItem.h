@@ -46,6 +46,10 @@ public:
 
     // Adds a child and gives it its item object as CreateChild does. Throws std::bad_alloc.
     HostComPtr<HostProjectItem> AddChild(const GUID& type, const std::wstring& name);
+    // As AddChild, with the properties the child holds before it gets its item object. Throws
+    // std::bad_alloc.
+    HostComPtr<HostProjectItem> AddChild(const GUID& type, const std::wstring& name,
+                                         const HostPropertyBag::Map& properties);
     // As AddChild, with the item id and the properties of a project file: they are the child's
     // before it gets its item object. Throws std::bad_alloc.
     HostComPtr<HostProjectItem> AddChild(const GUID& id, const GUID& type, const std::wstring& name,

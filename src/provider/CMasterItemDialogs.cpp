@@ -3,18 +3,16 @@
 #include "provider/CMasterItem.h"
 
 #include "framework/BoundaryGuard.h"
-#include "framework/CqxBSTR.h"
 #include "model/CMasterLogicItem.h"
 #include "model/LogicResult.h"
 #include "provider/CProviderHelper.h"
 #include "provider/LoadResString.h"
 #include "provider/PropertyHelpers.h"
-#include "qx/kfe/osdep/Path.h"
+#include "provider/PropertyPageDialog.h"
 
 #include <host/Project.h>
 
-#include <initializer_list>
-#include <vector>
+#include <cstddef>
 
 namespace qx::ecat::configurator::ov {
 namespace {
@@ -25,24 +23,13 @@ constexpr LONG kOnlineStateTitle = 127;
 
 using WString = qx::kfe::StringBase<wchar_t>;
 
-// One host dialog with the pages of the component folder, each bound to bag: the host's answer.
-// Throws std::bad_alloc.
+// One dialog of the master's pages bound to bag: the host's answer. Throws std::bad_alloc.
+template <std::size_t N>
 HRESULT ShowPages(IovHostServices& services, const WString& componentDir, LONG titleId,
-                  std::initializer_list<const wchar_t*> pages, IovProjectPropertyBag* bag) {
-    std::vector<CqxBSTR> paths;
-    std::vector<BSTR> pathArray;
-    std::vector<IovProjectPropertyBag*> bags;
-    for (const wchar_t* page : pages) {
-        paths.emplace_back(qx::kfe::osdep::CombinePath(componentDir, page));
-    }
-    for (const CqxBSTR& path : paths) {
-        pathArray.push_back(path.Get());
-        bags.push_back(bag);
-    }
-    WString titleText;
-    const CqxBSTR title(LoadResString(titleText, titleId));
-    return services.ShowPropertyPages(title.Get(), static_cast<ULONG>(pathArray.size()), pathArray.data(),
-                                      bags.data());
+                  const wchar_t* const (&pages)[N], IovProjectPropertyBag* bag) {
+    WString title;
+    LoadResString(title, titleId);
+    return ShowPropertyPageDialog(services, componentDir, title, pages, bag);
 }
 
 } // namespace
@@ -63,8 +50,9 @@ HRESULT STDMETHODCALLTYPE CMasterItem::ShowProperties() noexcept try {
         return reached;
     }
     static_cast<IqxECATOVProviderAction*>(this)->PublishRuntimeProperties();
-    const HRESULT shown = ShowPages(*services, GetProviderHelper()->GetComponentDir(), kPropertiesTitle,
-                                    {kGeneralPage, kBasicPage, kDCPage}, bag.Get());
+    const wchar_t* const pages[] = {kGeneralPage, kBasicPage, kDCPage};
+    const HRESULT shown =
+        ShowPages(*services, GetProviderHelper()->GetComponentDir(), kPropertiesTitle, pages, bag.Get());
     if (shown != S_OK) {
         // Cancelled, or the dialog could not be shown: nothing of the pages is taken over.
         return S_OK;
@@ -87,7 +75,8 @@ void CMasterItem::ShowOnlineMasterState() {
     }
     static_cast<IqxECATOVProviderAction*>(this)->PublishRuntimeProperties();
     // The page only shows the live state: its answer is not looked at.
-    ShowPages(*services, GetProviderHelper()->GetComponentDir(), kOnlineStateTitle, {kStatePage}, bag.Get());
+    const wchar_t* const pages[] = {kStatePage};
+    ShowPages(*services, GetProviderHelper()->GetComponentDir(), kOnlineStateTitle, pages, bag.Get());
 }
 
 } // namespace qx::ecat::configurator::ov

@@ -3,9 +3,11 @@
 #include "provider/CMasterItem.h"
 
 #include "model/CCommonLogicItem.h"
-#include "model/LiveLogicItems.h"
+#include "model/CSlaveLogicItem.h"
 #include "provider/ItemTypes.h"
+#include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
+#include "provider/SlaveSettingsLoad.h"
 
 #include <host/Project.h>
 
@@ -42,22 +44,20 @@ void ForEachChild(IovProjectItem& hostItem, const std::function<void(IovProjectI
     }
 }
 
-// Initialize again on the logic item that the host item's "_logicItemPtr" names; false when it
+// Initialize again on the logic item that the host item's "_logicItemPtr" names; null when it
 // names none (a chassis module whose logic item is made later), which is passed over.
-bool ReinitializeLogicItem(IovProjectItem& hostItem) {
+logic::CCommonLogicItem* ReinitializeLogicItem(IovProjectItem& hostItem) {
     CqxComPtr<IovProjectPropertyBag> bag;
-    LONG value = 0;
-    if (FAILED(GetItemPropertyBag(&hostItem, bag.Receive())) ||
-        bag->GetInt32(L"_logicItemPtr", &value) != S_OK) {
-        return false;
+    if (FAILED(GetItemPropertyBag(&hostItem, bag.Receive()))) {
+        return nullptr;
     }
-    logic::CCommonLogicItem* const item = logic::ResolveLogicItem<logic::CCommonLogicItem>(value);
-    if (item == nullptr) {
-        return false;
+    logic::CCommonLogicItem* const item = LinkedLogicItem<logic::CCommonLogicItem>(*bag.Get());
+    if (item != nullptr) {
+        // A profile that still does not match leaves the device as it was found; the check
+        // reports it.
+        item->Initialize();
     }
-    // A profile that still does not match leaves the device as it was found; the check reports it.
-    item->Initialize();
-    return true;
+    return item;
 }
 
 void Reload(const GUID& type, IovProjectItem& hostItem) {
@@ -68,7 +68,11 @@ void Reload(const GUID& type, IovProjectItem& hostItem) {
             }
         });
     } else if (IsSlaveType(type)) {
-        ReinitializeLogicItem(hostItem);
+        if (auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(ReinitializeLogicItem(hostItem))) {
+            // The rebuilt collections start from the profile: the project's PDO choice and init
+            // commands are put back. A slave whose keys are incomplete keeps the profile's.
+            LoadSlaveSettings(&hostItem, slave);
+        }
         const bool underEnetSlave = IsECATEnetSlaveType(&type);
         ForEachChild(hostItem, [underEnetSlave](IovProjectItem& child, const GUID& childType) {
             if ((underEnetSlave && IsECATEbusSlaveType(&childType)) || IsModuleKind(childType)) {

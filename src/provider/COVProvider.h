@@ -148,11 +148,14 @@ public:
     // bag for the link.
     HRESULT BindModuleLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
     // The I/O-variable items of the PDO's entries under the host item (none under a Modrix
-    // module item of a chassis). E_POINTER for a null argument; else CreatePdoItems' result.
+    // module item of a chassis: S_OK). E_POINTER for a null argument or a logic item that is no
+    // PDO; else CreatePdoItems' result.
     HRESULT BindPdoLogicItem(IUnknown* hostItem, logic::CCommonLogicItem* logic) noexcept;
-    // After the slave's property dialog: PDOs that a sync manager now carries get their
-    // I/O-variable items, those it no longer carries lose theirs; every change mark is cleared.
-    // E_POINTER for a null argument; S_OK.
+    // After the slave's property dialog: PDOs newly carried by a sync manager get their
+    // I/O-variable items, those newly dropped lose theirs (only items of the I/O-variable type
+    // that the entries name; the entries then name none); every change mark is cleared.
+    // Failures on the way are passed over. E_POINTER for a null argument; S_OK, also for a
+    // logic item without PDOs.
     HRESULT ResyncSlavePDOs(IUnknown* hostItem, logic::CCommonLogicItem* slave) noexcept;
     // The watchdog keys that the bag lacks, from the slave's fields, persisted.
     static void WriteBackWatchdogSettings(logic::CSlaveLogicItem* slave, IovProjectPropertyBag* bag) noexcept;
@@ -177,13 +180,19 @@ private:
     // them; parent is null for a target. 0x80054483 when a logic item fails to initialise,
     // 0x80054400 for a type the load does not know. Throws std::bad_alloc.
     HRESULT LoadItemTree(const GUID* type, IUnknown* hostItem, logic::CCommonLogicItem* parent);
-    // Loads the item's children of childType as loadAs under parent. S_FALSE when the children
-    // cannot be enumerated; the first result other than S_OK of a child's load.
-    HRESULT LoadChildrenOfType(IovProjectItem* item, const GUID& childType, const GUID& loadAs,
+    using ChildTypeTest = bool (*)(const GUID& type) noexcept;
+    // Loads the item's children whose type passes isChild as loadAs under parent. S_FALSE when
+    // the children cannot be enumerated; the first result other than S_OK of a child's load.
+    HRESULT LoadChildrenOfType(IovProjectItem* item, ChildTypeTest isChild, const GUID& loadAs,
                                logic::CCommonLogicItem* parent);
     HRESULT LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag& bag);
     HRESULT LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
                            logic::CCommonLogicItem* parent);
+    // An Ethernet, E-bus or chassis slave under the master parent, then (for the Ethernet type,
+    // which a chassis is loaded as) the E-bus slaves below it, with the master as their parent.
+    // A slave the load builds and whose settings do not load leaves the model again.
+    HRESULT LoadSlaveItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
+                          const GUID& type, logic::CCommonLogicItem* parent);
     // Every loaded item, deepest first, tells the host that it changed.
     void RefreshLoadedItems(IovProject& site) noexcept;
 

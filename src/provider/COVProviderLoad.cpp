@@ -1,17 +1,18 @@
 // Loading a project into the configuration model: every real-time target item and, below it,
 // the EtherCAT items get their logic items, linked through "_logicItemPtr"; afterwards every
-// loaded item refreshes its host item.
+// loaded item refreshes its host item. The slaves' part is in COVProviderLoadSlave.cpp.
 
 #include "provider/COVProvider.h"
 
 #include "framework/BoundaryGuard.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CTargetLogicItem.h"
-#include "model/LiveLogicItems.h"
+#include "model/LogicResult.h"
 #include "provider/CMasterItem.h"
 #include "provider/CProviderHelper.h"
 #include "provider/IqxECATOVProviderAction.h"
 #include "provider/ItemTypes.h"
+#include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
 
 #include <host/Project.h>
@@ -25,15 +26,19 @@ using logic::CCommonLogicItem;
 using logic::CMasterLogicItem;
 using logic::CTargetLogicItem;
 
-constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
+constexpr HRESULT kConstructionFailed = logic::LogicCreationFailed;
 constexpr HRESULT kUnknownItemType = static_cast<HRESULT>(0x80054400);
-const wchar_t kLogicItemPtr[] = L"_logicItemPtr";
 
-// The logic item of class T that the item's link names, or null.
-template <class T>
-T* LinkedLogicItem(IovProjectPropertyBag& bag) noexcept {
-    LONG linked = 0;
-    return bag.GetInt32(kLogicItemPtr, &linked) == S_OK ? logic::ResolveLogicItem<T>(linked) : nullptr;
+bool IsSlaveType(const GUID& type) noexcept {
+    return IsECATEnetSlaveType(&type) || IsECATEbusSlaveType(&type) || IsECATBrevSlaveType(&type);
+}
+
+bool IsMasterChild(const GUID& type) noexcept {
+    return IsECATEnetSlaveType(&type) || IsECATBrevSlaveType(&type);
+}
+
+bool IsMasterTypeOf(const GUID& type) noexcept {
+    return IsECATMasterType(&type);
 }
 
 struct LoadedItem {
@@ -102,6 +107,8 @@ HRESULT COVProvider::LoadItemTree(const GUID* type, IUnknown* hostItem, CCommonL
         result = LoadTargetItem(loaded.item.Get(), *loaded.bag.Get());
     } else if (IsECATMasterType(type)) {
         result = LoadMasterItem(loaded.item.Get(), *loaded.bag.Get(), loaded.identity, parent);
+    } else if (IsSlaveType(*type)) {
+        result = LoadSlaveItem(loaded.item.Get(), *loaded.bag.Get(), loaded.identity, *type, parent);
     } else {
         return kUnknownItemType;
     }
@@ -116,7 +123,7 @@ HRESULT COVProvider::LoadItemTree(const GUID* type, IUnknown* hostItem, CCommonL
     return S_OK;
 }
 
-HRESULT COVProvider::LoadChildrenOfType(IovProjectItem* item, const GUID& childType, const GUID& loadAs,
+HRESULT COVProvider::LoadChildrenOfType(IovProjectItem* item, ChildTypeTest isChild, const GUID& loadAs,
                                         CCommonLogicItem* parent) {
     CqxComPtr<IovEnumProjectItem> children;
     if (item->EnumChildren(children.Receive()) != S_OK || !children) {
@@ -130,7 +137,7 @@ HRESULT COVProvider::LoadChildrenOfType(IovProjectItem* item, const GUID& childT
             return S_OK;
         }
         QXIM identity;
-        if (child->GetQXIM(&identity) != S_OK || !::IsEqualGUID(identity.type, childType)) {
+        if (child->GetQXIM(&identity) != S_OK || !isChild(identity.type)) {
             continue;
         }
         const HRESULT loaded = LoadItemTree(&loadAs, child.Get(), parent);
@@ -149,7 +156,7 @@ HRESULT COVProvider::LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag&
         if (made->GetStatus() < 0) {
             return kConstructionFailed;
         }
-        const HRESULT linked = bag.SetInt32(kLogicItemPtr, logic::ToLogicItemPtr(made.get()), 0);
+        const HRESULT linked = LinkLogicItem(bag, made.get());
         if (FAILED(linked)) {
             return linked;
         }
@@ -157,7 +164,7 @@ HRESULT COVProvider::LoadTargetItem(IovProjectItem* item, IovProjectPropertyBag&
         // target deletes it when the host unbinds the item.
         target = made.release();
     }
-    return LoadChildrenOfType(item, kMasterType, kMasterType, target);
+    return LoadChildrenOfType(item, IsMasterTypeOf, kMasterType, target);
 }
 
 HRESULT COVProvider::LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
@@ -172,9 +179,11 @@ HRESULT COVProvider::LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag&
         GetPropertyString(&bag, L"ECAT.Name", name);
         auto made = std::make_unique<CMasterLogicItem>(adapterIndex, dynamic_cast<CTargetLogicItem*>(parent), name);
         if (made->GetStatus() < 0) {
+            // It may stand among the target's children already: out of the model, not only freed.
+            logic::DeleteFromModel(made.release());
             return kConstructionFailed;
         }
-        const HRESULT linked = bag.SetInt32(kLogicItemPtr, logic::ToLogicItemPtr(made.get()), 0);
+        const HRESULT linked = LinkLogicItem(bag, made.get());
         master = made.release();
         if (FAILED(linked)) {
             // Nothing may keep a master that no item names.
@@ -184,7 +193,8 @@ HRESULT COVProvider::LoadMasterItem(IovProjectItem* item, IovProjectPropertyBag&
     }
     CMasterItem::LoadLogicFromProperties(item, master);
     master->SetHostItemId(identity.id);
-    return S_OK;
+    // A chassis is loaded as an Ethernet slave: both head a segment of their own.
+    return LoadChildrenOfType(item, IsMasterChild, kEnetSlaveType, master);
 }
 
 void COVProvider::RefreshLoadedItems(IovProject& site) noexcept {

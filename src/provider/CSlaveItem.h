@@ -2,6 +2,8 @@
 
 #include "provider/CBaseItem.h"
 
+#include <host/DeviceItemInfo.h>
+
 #include <unknwn.h>
 
 namespace qx::ecat::configurator::logic {
@@ -11,10 +13,29 @@ class CSlaveLogicItem;
 namespace qx::ecat::configurator::ov {
 
 // The common base of the slave item objects (Ethernet, E-bus and chassis slaves), each bound to
-// one CSlaveLogicItem, and the pair that moves a slave's settings between its logic item and
-// the host item's properties.
-class CSlaveItem : public CBaseItem {
+// one CSlaveLogicItem: its check on the target, its property dialog and online state pages,
+// help, the warning of a slave without device profile, the description of its variables and
+// its identity for the host's other components, and the pair that moves the slave's settings
+// between its logic item and the host item's properties.
+//
+// A slave whose logic item does not resolve opens no dialog, writes nothing and answers
+// 0x80054402 from its dialogs and readers.
+class CSlaveItem : public CBaseItem, public IIOVariableCollection, public IqxECATSlaveItemInfo {
 public:
+    QX_BEGIN_INTERFACE_MAP(CSlaveItem, IIOVariableCollection)
+    QX_INTERFACE_ENTRY(IqxECATSlaveItemInfo)
+    QX_INTERFACE_ENTRY_CHAIN(CBaseItem)
+    QX_END_INTERFACE_MAP()
+
+    static constexpr const wchar_t* kPropertyPages[] = {
+        L"ECATSlaveGeneralProperty.gd",  L"ECATSlaveBasicProperty.gd", L"ECATSlaveMailboxProperty.gd",
+        L"ECATSlaveWatchdogProperty.gd", L"ECATSlaveDCProperty.gd",    L"ECATSlaveInitCmdProperty.gd",
+    };
+    static constexpr const wchar_t* kOnlineStatePages[] = {
+        L"ECATSlaveStateProperty.gd",
+        L"ECATSlaveParametersProperty.gd",
+    };
+
     // Writes the link (not persisted), the identity, the profile's values and the settings into
     // the host item's bag, then the init commands when the slave has an SDO collection. A
     // setter that fails does not stop the others. E_POINTER for a null argument; the failure of
@@ -25,6 +46,67 @@ public:
     // property gets the position the slave keeps. E_POINTER for a null argument; the failure of
     // reaching the bag.
     static HRESULT LoadLogicFromProperties(IUnknown* hostItem, logic::CSlaveLogicItem* slave) noexcept;
+
+    // --- IqxECATOVProviderAction ------------------------------------------------------------
+    // Upward: the nearest Ethernet slave above, else the nearest master, first. Then the device
+    // itself: E_FAIL without a logic item or for a device not on the target; the model's
+    // failure as it is. Downward: the E-bus slaves, then the modules below (0x80054484 when
+    // one fails).
+    HRESULT STDMETHODCALLTYPE VerifyOnTarget(bool upward, bool downward) noexcept override;
+    // "_isRPCOpen", "_serverHandle", the two sync flags and the master's name, not persisted;
+    // nothing without a slave logic item.
+    void STDMETHODCALLTYPE PublishRuntimeProperties() noexcept override;
+
+    qx::kfe::StringBase<char> GetTypeName() override;
+
+    // The framework's binding, then the host services and the logic item.
+    HRESULT STDMETHODCALLTYPE BindToHost() noexcept override;
+    // The six property pages; after OK the name, the PDO selection, the settings, the init
+    // commands and 0x220. S_OK after a cancel; 0x80054402 without a logic item; E_UNEXPECTED
+    // without host services.
+    HRESULT STDMETHODCALLTYPE ShowProperties() noexcept override;
+    // Arguments: BSTR* title, BSTR* description, HICON* icon, BSTR* help file, BSTR* topic.
+    // E_POINTER when any is null.
+    HRESULT STDMETHODCALLTYPE GetHelpInfo(DWORD_PTR title, DWORD_PTR description, DWORD_PTR icon,
+                                          DWORD_PTR helpFile, DWORD_PTR topic) noexcept override;
+    // 0. E_POINTER for a null out.
+    HRESULT STDMETHODCALLTYPE GetDeployKind(ULONG* kind) noexcept override;
+    // "Unknown Device" for a slave without device profile, else null. E_POINTER for a null out.
+    HRESULT STDMETHODCALLTYPE GetValidationText(BSTR* text) noexcept override;
+    // 1 for a slave without device profile, else 0. E_POINTER for a null out.
+    HRESULT STDMETHODCALLTYPE Validate(ULONG* state) noexcept override;
+
+    // --- IIOVariableCollection --------------------------------------------------------------
+    // "QX-Paxum for EtherCAT" and the identity blob in UTF-8 without NUL. E_POINTER for a null
+    // out; 0x80054402 without a device logic item and E_OUTOFMEMORY, each with every out null
+    // or 0.
+    HRESULT STDMETHODCALLTYPE GetIOVariableCollection(BSTR* providerName, ULONG* byteCount,
+                                                      BYTE** buffer) noexcept override;
+
+    // --- IqxECATSlaveItemInfo ---------------------------------------------------------------
+    // The item's identity record stays reachable beside the slave's identity.
+    using CzrItemUI::GetIdentity;
+    // From the host item's bag; a key that cannot be read gives 0.
+    HRESULT STDMETHODCALLTYPE GetIdentity(ULONG* vendorId, ULONG* productCode, ULONG* revision,
+                                          ULONG* serialNumber) noexcept override;
+    HRESULT STDMETHODCALLTYPE GetPositionAddress(USHORT* address) noexcept override;
+    // "ECAT.Adapter.Index" of the nearest master above (the Ethernet slave above an E-bus slave
+    // has none); 0 when it cannot be read.
+    HRESULT STDMETHODCALLTYPE GetAdapterIndex(ULONG* index) noexcept override;
+
+    // Re-synchronises the PDOs' I/O-variable items with the slave and writes the PDO
+    // selection. S_OK.
+    HRESULT ResyncPDOs() noexcept;
+    // The execute handler of the slave classes' online-state command.
+    void ShowOnlineDeviceState();
+
+protected:
+    CSlaveItem();
+    ~CSlaveItem() override;
+
+private:
+    // The unsigned value of the key in the host item's bag; 0 when it cannot be read.
+    ULONG ReadHostUInt32(const wchar_t* key) noexcept;
 };
 
 } // namespace qx::ecat::configurator::ov

@@ -1,6 +1,8 @@
 #include "provider/ItemTypeRegistry.h"
 
 #include "framework/CzrItemUI.h"
+#include "provider/CEbusSlaveItem.h"
+#include "provider/CEnetSlaveItem.h"
 #include "provider/CMasterItem.h"
 #include "provider/CModuleItem.h"
 #include "provider/CzrpBindableItemInfoT.h"
@@ -25,11 +27,13 @@ void Insert(ItemInfoRegistry& items, const GUID& key, bool createsItemObjects, c
 void BuildItemInfoRegistry(Registries& registries) {
     Insert<CzrpItemUIInfoT<CzrItemUI>>(registries.items, kProviderNodeType, true, kProviderGuid);
     Insert<CzrpItemUIInfoT<CMasterItem>>(registries.items, kMasterType, true, GUID_NULL);
-    Insert<CzrpItemUIInfoT<CModuleItem>>(registries.items, kModuleType, true, GUID_NULL);
     registries.typeNames.emplace(kMasterType, TypeNameEntry{0, L"ECATMaster"});
+    Insert<CzrpItemUIInfoT<CEnetSlaveItem>>(registries.items, kEnetSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEnetSlaveType, TypeNameEntry{0, L"ECATEnetSlave"});
     registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});
+    Insert<CzrpItemUIInfoT<CEbusSlaveItem>>(registries.items, kEbusSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEbusSlaveType, TypeNameEntry{0, L"ECATEbusSlave"});
+    Insert<CzrpItemUIInfoT<CModuleItem>>(registries.items, kModuleType, true, GUID_NULL);
     registries.typeNames.emplace(kModuleType, TypeNameEntry{0, L"ECATModule"});
 }
 

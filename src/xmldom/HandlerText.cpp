@@ -41,6 +41,18 @@ void AppendDecoded(qx::kfe::StringBase<wchar_t>& text, const unsigned char* firs
 } // namespace
 
 qx::kfe::StringBase<wchar_t> DecodeHandlerText(const char* bytes, std::size_t length) {
+    // Most names and values are ASCII: widened in place, in the one block the string needs.
+    std::size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
+        ++ascii;
+    }
+    if (ascii == length) {
+        qx::kfe::StringBase<wchar_t> text(static_cast<std::uint32_t>(length), L'\0');
+        for (std::size_t at = 0; at < length; ++at) {
+            *text.At(static_cast<std::uint32_t>(at)) = static_cast<wchar_t>(bytes[at]);
+        }
+        return text;
+    }
     qx::kfe::StringBase<wchar_t> text;
     const auto* at = reinterpret_cast<const unsigned char*>(bytes);
     const auto* end = at + length;

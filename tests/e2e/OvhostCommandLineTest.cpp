@@ -51,11 +51,65 @@ TEST(OvhostCommandLineTest, EachFailureIsOneLineOnStandardErrorWithItsExitCode) 
     }
 }
 
+TEST(OvhostCommandLineTest, OpenWithTreeShowsTheHostsIOVariableItemsAsItsOwn) {
+    const auto run = RunOvhost(L"open \"" + e2e::DataFile(L"io-variables.xml") + L"\" --tree");
+    EXPECT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.out.find("\n  Inputs-Status  (I/O variable)  {3C5E7A91-2B4D-4F6A-8C1E-5D7F9B0A2C4E}  unbound\n"))
+        << run.out;
+}
+
+TEST(OvhostCommandLineTest, PropsPrintsEachPropertyOnALineThatReadsBackExactly) {
+    const std::wstring project = L"\"" + e2e::DataFile(L"io-variables.xml") + L"\"";
+    const auto variable = RunOvhost(L"props " + project + L" Station/Inputs-Status");
+    EXPECT_EQ(0u, variable.exitCode) << variable.err;
+    EXPECT_EQ("", variable.err);
+    EXPECT_EQ("\"ECAT.Index\" int32 0 persist\n"
+              "\"ECAT.PDO.IsTxPDO\" boolean true persist\n"
+              "\"IOVariable.Direction\" uint32 0 persist\n"
+              "\"IOVariable.DisplayName\" text \"Inputs-Status\" persist\n"
+              "\"IOVariable.IOIndex\" uint32 0 persist\n"
+              "\"IOVariable.TypeCode\" uint32 7 persist\n"
+              "\"_pdoIndex\" int32 0 persist\n",
+              variable.out);
+
+    const auto station = RunOvhost(L"props " + project + L" Station");
+    EXPECT_EQ(0u, station.exitCode) << station.err;
+    EXPECT_EQ("\"Note\" text \"Line \\\"A\\\"\\tB\\\\C\\nend\" persist\n"
+              "\"Offset\" int64 -9000000000 persist\n",
+              station.out);
+
+    // The provider's load links the master: a runtime property, never saved.
+    const auto master = RunOvhost(L"props " + project + L" \"Line Controller/EtherCAT Master\"");
+    EXPECT_EQ(0u, master.exitCode) << master.err;
+    EXPECT_EQ(0u, master.out.find("\"ECAT.Adapter.Index\" uint32 1 persist\n")) << master.out;
+    const size_t link = master.out.find("\n\"_logicItemPtr\" int32 ");
+    ASSERT_NE(std::string::npos, link) << master.out;
+    EXPECT_EQ(master.out.find(" runtime\n", link), master.out.find('\n', link + 1) - 8) << master.out;
+
+    const struct {
+        std::wstring arguments;
+        unsigned long exitCode;
+        std::string errorStart;
+    } failures[] = {
+        {L"props " + project, 2, "ovhost: props takes PROJECT and ITEM"},
+        {L"props " + project + L" Station/Missing", 1, "ovhost: "},
+    };
+    for (const auto& row : failures) {
+        const auto run = RunOvhost(row.arguments);
+        EXPECT_EQ(row.exitCode, run.exitCode) << Narrow(row.arguments);
+        EXPECT_EQ("", run.out);
+        EXPECT_EQ(0u, run.err.find(row.errorStart)) << run.err;
+        EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line: " << run.err;
+    }
+}
+
 TEST(OvhostCommandLineTest, HelpListsTheCommands) {
     const auto run = RunOvhost(L"--help");
     EXPECT_EQ(0u, run.exitCode);
     EXPECT_EQ(0u, run.out.find("usage: ovhost COMMAND PROJECT [ITEM] [options]\n"));
     EXPECT_NE(std::string::npos, run.out.find("\n  open PROJECT [--tree]"));
+    EXPECT_NE(std::string::npos, run.out.find("\n  props PROJECT ITEM "));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // answer them.
 
 #include "HostItemCommands.h"
+#include "HostIOVariableService.h"
 #include "HostItemPath.h"
 #include "HostTargetLink.h"
 #include "framework/AddMenuEntry.h"
@@ -142,6 +143,14 @@ TEST_F(HostItemObjectTest, AnItemObjectIsBoundOnceItStandsForItsItemAndDroppedWh
     EXPECT_EQ(nullptr, refused->ItemObject());
     EXPECT_EQ(E_ACCESSDENIED, refused->BindFailure());
     project_->ReleaseDetachedObjects();
+}
+
+TEST_F(HostItemObjectTest, TheHostsIOVariableItemsAreNeverOfferedToTheProvider) {
+    HostComPtr<HostProjectItem> slave = project_->Root()->AddChild(kFolderType, L"Slave");
+    HostComPtr<HostProjectItem> variable = slave->AddChild(kHostIOVariableType, L"Inputs-Status");
+    EXPECT_EQ((std::vector<std::wstring>{L"Slave"}), script_.bound);
+    EXPECT_EQ(nullptr, variable->ItemObject());
+    EXPECT_EQ(S_OK, variable->BindFailure());
 }
 
 TEST_F(HostItemObjectTest, TheMenuTargetKeepsTheRowsAndTheirCommandsRunByTheirIds) {

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
-namespace provider_test {
+// In a namespace of their own: an inline constant of the same name elsewhere in the test
+// executable would be merged with one of these at link time.
+namespace provider_test::bus {
 
 inline constexpr std::uint32_t kVelmark = 0x00C4E1A7;
 inline constexpr std::uint32_t kOstrander = 0x00B29F53;
@@ -36,8 +38,8 @@ inline constexpr DeviceId kDrive{kOstrander, 0x0300, 0x00020001};
 inline constexpr DeviceId kUndescribedCoupler{kVelmark, 0x0C10, 0x00020000};
 
 inline SlaveInfo IdentityOf(const DeviceId& device, std::uint16_t position = 0, std::uint32_t serial = 0) {
-    return qx::ecat::configurator::logic::MakeSlaveInfo(device.vendor, device.product, device.revision, serial, L"",
-                                                        position);
+    return qx::ecat::configurator::logic::MakeSlaveInfo(device.vendor, device.product, device.revision,
+                                                        serial, L"", position);
 }
 
 // Tells the process's managers (they share one catalog) the bus's profile folder, laid out as
@@ -51,4 +53,4 @@ protected:
     }
 };
 
-} // namespace provider_test
+} // namespace provider_test::bus

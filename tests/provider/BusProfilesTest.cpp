@@ -17,6 +17,8 @@
 namespace provider_test {
 namespace {
 
+using namespace bus;
+
 using qx::ecat::configurator::logic::CMasterLogicItem;
 using qx::ecat::configurator::logic::CPDOLogicItem;
 using qx::ecat::configurator::logic::CSlaveLogicItem;
@@ -57,8 +59,8 @@ bool operator==(const PdoRow& left, const PdoRow& right) {
 }
 
 void PrintTo(const PdoRow& row, std::ostream* out) {
-    *out << "{0x" << std::hex << row.index << std::dec << (row.assigned ? " assigned " : " free ") << row.entries
-         << " entries}";
+    *out << "{0x" << std::hex << row.index << std::dec << (row.assigned ? " assigned " : " free ")
+         << row.entries << " entries}";
 }
 
 void PrintTo(const DeviceRow& row, std::ostream* out) {
@@ -93,9 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     Bus, BusProfilesTest,
     ::testing::Values(DeviceRow{"Coupler", kCoupler, L"YY", {}, 0, false, 2498},
                       DeviceRow{"InputTerminal", kInputTerminal, L"KK", {{0x1A00, true, 4}}, 0, false, 2498},
-                      DeviceRow{"OutputTerminal", kOutputTerminal, L"KK", {{0x1600, true, 2}, {0x1601, false, 1}}, 0,
-                                false, 2498},
-                      DeviceRow{"Drive", kDrive, L"YY", {{0x1A00, true, 2}, {0x1600, true, 2}}, 2, true, 1998}),
+                      DeviceRow{"OutputTerminal",
+                                kOutputTerminal,
+                                L"KK",
+                                {{0x1600, true, 2}, {0x1601, false, 1}},
+                                0,
+                                false,
+                                2498},
+                      DeviceRow{
+                          "Drive", kDrive, L"YY", {{0x1A00, true, 2}, {0x1600, true, 2}}, 2, true, 1998}),
     [](const ::testing::TestParamInfo<DeviceRow>& info) { return std::string(info.param.name); });
 
 TEST_F(BusProfileTest, TheOutputTerminalsAlternativesExcludeEachOther) {

@@ -211,7 +211,7 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
         <BinPath>a/b/c</BinPath>
         <Other type="path">C:\x/y</Other>
         <Label localize="true">jpn=X, eng=Y</Label>
-        <Markup type="xml"><a k="v">dropped<b/></a></Markup>
+        <Markup type="xml"><a z="2" k="v" K="w">dropped<b/></a></Markup>
         <Flat type="xml">just text</Flat>
         <Macro at="outer">#{ at }|#{none}|#{ open</Macro>
         <Sib name="sib"/>
@@ -227,7 +227,9 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
     EXPECT_EQ(L"C:\\x\\y", S(root.getString(T(L"Other"))));
     EXPECT_EQ(std::wstring(L"Y") + L'\0' + L"jpn=X, eng=Y", S(root.getString(T(L"Label"))));
     EXPECT_EQ(ResTreeNode::kLocalizedMember, root.findMember(T(L"Label")).member().kind);
-    EXPECT_EQ(L"<a k=\"v\"><b></b></a>", S(root.getString(T(L"Markup"))));
+    // Attributes by name, whatever the document's order; of two names that differ only in case
+    // the first stays, with the later value.
+    EXPECT_EQ(L"<a k=\"w\" z=\"2\"><b></b></a>", S(root.getString(T(L"Markup"))));
     EXPECT_EQ(L"just text", S(root.getString(T(L"Flat"))));
     EXPECT_EQ(L"outer|#{none}|#{ open", S(root.getString(T(L"Macro"))));
     EXPECT_EQ(L"../sib,rel", S(ChildOf(root, L"h")->getString(T(L"Reserves"))));

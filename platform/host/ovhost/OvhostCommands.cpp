@@ -8,6 +8,7 @@
 #include "HostSession.h"
 #include "OvhostMenu.h"
 #include "OvhostOutput.h"
+#include "OvhostProps.h"
 #include "OvhostTree.h"
 
 #include <windows.h>
@@ -26,6 +27,9 @@ const wchar_t kUsage[] =
     L"                          --tree prints the item tree (name, type, item id, state: bound or\n"
     L"                          unbound, valid or why not, linked to a logic item)\n"
     L"  menu PROJECT ITEM       print the item's context menu: text, command id, enabled or disabled\n"
+    L"  props PROJECT ITEM      print the item's properties, sorted by key, one a line:\n"
+    L"                          \"KEY\" TYPE VALUE persist|runtime; key and text values are quoted,\n"
+    L"                          with \\\", \\\\, \\n, \\r, \\t and \\uXXXX escapes\n"
     L"  run PROJECT ITEM COMMAND [--page SCRIPT]\n"
     L"                          run the command (a menu row's text, or its id as menu prints it)\n"
     L"                          and save the project; --page SCRIPT answers every property page\n"
@@ -166,6 +170,23 @@ int Menu(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 0;
 }
 
+int Props(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2) {
+        return UsageError(err, L"props takes PROJECT and ITEM");
+    }
+    HostSession session;
+    int exitCode = 0;
+    if (!OpenSession(line, session, err, exitCode)) {
+        return exitCode;
+    }
+    const HostProjectItem* item = FindItem(session, line.operands[1], err, exitCode);
+    if (item == nullptr) {
+        return exitCode;
+    }
+    WriteText(out, FormatItemProperties(*item));
+    return 0;
+}
+
 // The command the user named: its id as menu prints it, else the command row of that text.
 HRESULT ResolveCommand(const HostProjectItem& item, const std::wstring& named, CzrCommandId& command,
                        std::wstring& error) {
@@ -258,6 +279,9 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"menu") {
             return Menu(line, out, err);
+        }
+        if (line.command == L"props") {
+            return Props(line, out, err);
         }
         if (line.command == L"run") {
             return Run(line, out, err);

@@ -1,5 +1,6 @@
 #include "OvhostTree.h"
 
+#include "HostIOVariableService.h"
 #include "HostProject.h"
 #include "HostProjectItem.h"
 
@@ -26,6 +27,9 @@ std::wstring TypeName(const HostProject& project, const GUID& type, IzrProvider*
     }
     if (project.IsTargetType(type)) {
         return L"real-time target";
+    }
+    if (IsEqualGUID(type, kHostIOVariableType)) {
+        return L"I/O variable";
     }
     return GuidText(type);
 }

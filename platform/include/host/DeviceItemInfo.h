@@ -1,19 +1,32 @@
 #pragma once
 
-// What the host's I/O-variable tools ask of the module's device items (modules, slaves).
+// What the host's other components ask a device's item object: the description of its
+// variables and, for a slave, its identity and where it sits on the network.
 //
-// Conventions as in host/Project.h: stdcall methods in the host's vtable order, IIDs through
-// __CRT_UUID_DECL; N counts QueryInterface, AddRef and Release as 0, 1 and 2.
+// Conventions as in host/Project.h. The host fixes the IIDs; positions count QueryInterface,
+// AddRef and Release as 0, 1 and 2.
 
 #include <unknwn.h>
 #include <oleauto.h>
 
-// The device's identity as the I/O-variable collection of its provider names it.
 struct IIOVariableCollection : public IUnknown {
-    // 3: the provider's name (a new system string), and the device's identity text as UTF-8 in
-    // a task-allocator block of *byteCount bytes without a terminating zero; the caller frees
-    // both.
+    // 3: the provider's name as a new system string, and the device's variable description as
+    // UTF-8 bytes without a terminating NUL in task-allocator memory of byteCount bytes; the
+    // caller frees both.
     virtual HRESULT STDMETHODCALLTYPE GetIOVariableCollection(BSTR* providerName, ULONG* byteCount,
-                                                              BYTE** bytes) = 0;
+                                                              BYTE** buffer) = 0;
 };
-__CRT_UUID_DECL(IIOVariableCollection, 0xBAB3A6A7, 0x36E9, 0x4A6A, 0xAF, 0x9E, 0xD3, 0x8B, 0xE5, 0xC4, 0x25, 0x2F)
+__CRT_UUID_DECL(IIOVariableCollection, 0xBAB3A6A7, 0x36E9, 0x4A6A, 0xAF, 0x9E, 0xD3, 0x8B, 0xE5, 0xC4, 0x25,
+                0x2F)
+
+struct IqxECATSlaveItemInfo : public IUnknown {
+    // 3: the slave's identity; a null out is skipped.
+    virtual HRESULT STDMETHODCALLTYPE GetIdentity(ULONG* vendorId, ULONG* productCode, ULONG* revision,
+                                                  ULONG* serialNumber) = 0;
+    // 4: the slave's position address on its master's network; a null out is skipped.
+    virtual HRESULT STDMETHODCALLTYPE GetPositionAddress(USHORT* address) = 0;
+    // 5: the adapter of the slave's master; a null out is skipped.
+    virtual HRESULT STDMETHODCALLTYPE GetAdapterIndex(ULONG* index) = 0;
+};
+__CRT_UUID_DECL(IqxECATSlaveItemInfo, 0xE9660775, 0xBF74, 0x467C, 0xA8, 0xC9, 0x4F, 0x8F, 0x80, 0xD8, 0xEB,
+                0x7E)

@@ -16,14 +16,15 @@
 // Direction: 1 output of the controller, 0 input.
 struct IOVariableInfoService : public IUnknown {
     // 3: a new I/O-variable item under parent (a project item) with the name and display name,
-    // into *item with a reference. E_POINTER for a null name, parent or item; E_INVALIDARG for a
-    // type code beyond 10, a direction other than 0 or 1, or a parent of another project.
+    // into *item with a reference. E_POINTER for a null name, parent or item; E_INVALIDARG for an
+    // empty name, a type code beyond 10, a direction other than 0 or 1, or a parent of another
+    // project.
     virtual HRESULT STDMETHODCALLTYPE CreateIOVariable(LPCWSTR name, LPCWSTR displayName, IUnknown* parent,
                                                        ULONG typeCode, ULONG direction, ULONG ioIndex,
                                                        IUnknown** item) = 0;
     // 4: the existing I/O-variable item takes the name (as name and display name), type code,
-    // direction and I/O index. E_INVALIDARG for an item that is no I/O variable, and for the
-    // values refused by CreateIOVariable.
+    // direction and I/O index. E_POINTER for a null item or name; E_INVALIDARG for an item that
+    // is no I/O variable, and for the values refused by CreateIOVariable.
     virtual HRESULT STDMETHODCALLTYPE UpdateIOVariable(IUnknown* item, LPCWSTR name, ULONG typeCode,
                                                        ULONG direction, ULONG ioIndex) = 0;
     // 5: what the item holds; a null out is skipped. E_INVALIDARG for an item that is no I/O

@@ -2,13 +2,22 @@
 
 #include "source/c/ovhw/Text.h"
 
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace ovhw {
 
-// Attribute name (any case; of two names that differ only in case the later value wins) to
-// value.
-using AttributeMap = std::map<Text, Text>;
+// An element's attributes as names (any case) and values, in the document's order; of two names
+// that differ only in case, the first name stays with the later value. Elements carry a few
+// attributes each, so a search through them beats a tree of names.
+using AttributeMap = std::vector<std::pair<Text, Text>>;
+
+// Adds the attribute, or gives the one of the same name the value.
+void SetAttribute(AttributeMap& attributes, Text name, Text value);
+// The value of the attribute of that name, or null.
+const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name);
+// The attributes in the order of their names, as the element is written back out.
+std::vector<const std::pair<Text, Text>*> AttributesByName(const AttributeMap& attributes);
 
 // Receives the events of one expat parse, texts decoded to 16 bits.
 class ExPatHandler {

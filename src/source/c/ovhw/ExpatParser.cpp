@@ -30,8 +30,13 @@ void Guarded(void* argument, Body body) noexcept {
 void XMLCALL OnStartElement(void* argument, const XML_Char* name, const XML_Char** attributes) {
     Guarded(argument, [&](ExPatHandler& handler) {
         AttributeMap map;
+        std::size_t count = 0;
         for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2) {
-            map.insert_or_assign(Decode(pair[0]), Decode(pair[1]));
+            ++count;
+        }
+        map.reserve(count);
+        for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2) {
+            SetAttribute(map, Decode(pair[0]), Decode(pair[1]));
         }
         handler.startElement(Decode(name), map);
     });

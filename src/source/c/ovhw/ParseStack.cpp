@@ -13,18 +13,13 @@ namespace ovhw {
 
 namespace {
 
-const AttributeMap::mapped_type* Attribute(const AttributeMap& attributes, const wchar_t* name) {
-    for (const auto& [attribute, value] : attributes) {
-        if (FoldEquals(attribute, name)) {
-            return &value;
-        }
-    }
-    return nullptr;
+const Text* Attribute(const AttributeMap& attributes, const wchar_t* name) {
+    return FindAttribute(attributes, name);
 }
 
 bool AttributeEquals(const AttributeMap& attributes, const wchar_t* name, const wchar_t* value) {
     const Text* found = Attribute(attributes, name);
-    return found != nullptr && *found == value;
+    return found != nullptr && FoldEquals(*found, value);
 }
 
 } // namespace
@@ -194,11 +189,11 @@ void ParseStack::commitPending(Frame& frame, const Text* childName, const Attrib
             Text& text = *member.text;
             text.Append(1, L'<');
             text.Append(frame.pendingName);
-            for (const auto& [attributeName, value] : frame.attributes) {
+            for (const auto* attribute : AttributesByName(frame.attributes)) {
                 text.Append(1, L' ');
-                text.Append(attributeName);
+                text.Append(attribute->first);
                 text += L"=\"";
-                text.Append(value);
+                text.Append(attribute->second);
                 text.Append(1, L'"');
             }
             text.Append(1, L'>');

@@ -1,16 +1,21 @@
 #include "source/c/ovhw/TextUtilities.h"
 
+#include <span>
+
 namespace ovhw {
 
 namespace {
 
-// Space, tab, carriage return and line feed: what every trim removes.
-constexpr wchar_t kBlanks[] = L" \t\r\n";
 constexpr wchar_t kBackslash = L'\\';
 constexpr Text::size_type npos = Text::npos;
 
 Text UnitText(wchar_t unit) {
     return Text(1, unit);
+}
+
+// Space, tab, carriage return and line feed: what every trim removes.
+bool IsBlank(wchar_t unit) noexcept {
+    return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
 }
 
 bool IsPrintableAscii(wchar_t unit) noexcept {
@@ -38,7 +43,7 @@ bool TokenAt(const Text& text, Text::size_type at, const Text& token) {
 }
 
 // The length of the token of the list that the text holds at `at`, 0 when none does.
-Text::size_type MatchingToken(const Text& text, Text::size_type at, const TextList& tokens) {
+Text::size_type MatchingToken(const Text& text, Text::size_type at, std::span<const Text> tokens) {
     for (const Text& token : tokens) {
         const Text::size_type length = token.Length();
         if (length != 0 && length <= text.Length() - at && TokenAt(text, at, token)) {
@@ -56,23 +61,90 @@ Text::size_type BackslashesBefore(const Text& text, Text::size_type at) {
     return count;
 }
 
+// Escapes through runs: the units between two escapes are appended at once, and a text with
+// nothing to escape is copied whole.
+Text EscapeTokensIn(const Text& text, std::span<const Text> tokens) {
+    const Text::size_type length = text.Length();
+    Text::size_type at = 0;
+    Text::size_type token = 0;
+    while (at < length && *text.At(at) != kBackslash && (token = MatchingToken(text, at, tokens)) == 0) {
+        ++at;
+    }
+    if (at == length) {
+        return text;
+    }
+    Text out(text, 0, at);
+    Text::size_type runStart = at;
+    while (at < length) {
+        if (*text.At(at) == kBackslash) {
+            out.Append(text, runStart, at - runStart);
+            out.Append(2, kBackslash);
+            runStart = ++at;
+        } else if ((token = MatchingToken(text, at, tokens)) != 0) {
+            out.Append(text, runStart, at - runStart);
+            out.Append(1, kBackslash);
+            out.Append(text, at, token);
+            at += token;
+            runStart = at;
+        } else {
+            ++at;
+        }
+    }
+    out.Append(text, runStart, length - runStart);
+    return out;
+}
+
+Text UnescapeIn(const Text& text, std::span<const Text> tokens) {
+    const Text::size_type length = text.Length();
+    Text::size_type at = text.Find(kBackslash);
+    if (at == npos) {
+        return text;
+    }
+    // Runs without a backslash are appended whole: the text is grown a few times, not once a
+    // unit.
+    Text out(text, 0, at);
+    while (at < length) {
+        if (at + 1 < length) {
+            if (*text.At(at + 1) == kBackslash) {
+                out.Append(1, kBackslash);
+                at += 2;
+            } else if (const Text::size_type token = MatchingToken(text, at + 1, tokens); token != 0) {
+                out.Append(text, at + 1, token);
+                at += 1 + token;
+            } else {
+                out.Append(1, kBackslash);
+                ++at;
+            }
+        } else {
+            out.Append(1, kBackslash);
+            ++at;
+        }
+        const Text::size_type next = text.Find(kBackslash, at);
+        const Text::size_type runEnd = next == npos ? length : next;
+        out.Append(text, at, runEnd - at);
+        at = runEnd;
+    }
+    return out;
+}
+
 template <typename Sink>
 void SplitInto(const Text& text, const Text& separator, bool trim, Sink sink) {
     if (text.IsEmpty()) {
         return;
     }
-    const TextList tokens{separator};
+    // Only a piece with a backslash needs the separator as an unescape token.
+    const std::span<const Text> tokens(&separator, 1);
     Text::size_type pieceStart = 0;
     if (!separator.IsEmpty()) {
         for (Text::size_type at = text.Find(separator, 0); at != npos;
              at = text.Find(separator, at + separator.Length())) {
             if (BackslashesBefore(text, at) % 2 == 0) {
-                sink(Unescape(SubstrTrimmed(text, pieceStart, at, trim), tokens));
+                sink(UnescapeIn(SubstrTrimmed(text, pieceStart, at, trim), tokens));
                 pieceStart = at + separator.Length();
             }
         }
     }
-    sink(Unescape(SubstrFromTrimmed(text, pieceStart, trim), tokens));
+    sink(UnescapeIn(SubstrFromTrimmed(text, pieceStart, trim), tokens));
 }
 
 } // namespace
@@ -129,26 +201,7 @@ void SplitToSet(const Text& text, wchar_t separator, TextSet& out, bool trim) {
 }
 
 Text EscapeTokens(const Text& text, const TextList& tokens) {
-    Text out;
-    const Text::size_type length = text.Length();
-    for (Text::size_type at = 0; at < length;) {
-        const wchar_t unit = *text.At(at);
-        if (unit == kBackslash) {
-            out.Append(2, kBackslash);
-            ++at;
-            continue;
-        }
-        const Text::size_type token = MatchingToken(text, at, tokens);
-        if (token != 0) {
-            out.Append(1, kBackslash);
-            out.Append(text, at, token);
-            at += token;
-            continue;
-        }
-        out.Append(1, unit);
-        ++at;
-    }
-    return out;
+    return EscapeTokensIn(text, tokens);
 }
 
 Text EscapeChars(const Text& text, const Text& units) {
@@ -160,35 +213,15 @@ Text EscapeChars(const Text& text, const Text& units) {
 }
 
 Text Unescape(const Text& text, const TextList& tokens) {
-    Text out;
-    const Text::size_type length = text.Length();
-    for (Text::size_type at = 0; at < length;) {
-        const wchar_t unit = *text.At(at);
-        if (unit == kBackslash && at + 1 < length) {
-            if (*text.At(at + 1) == kBackslash) {
-                out.Append(1, kBackslash);
-                at += 2;
-                continue;
-            }
-            const Text::size_type token = MatchingToken(text, at + 1, tokens);
-            if (token != 0) {
-                out.Append(text, at + 1, token);
-                at += 1 + token;
-                continue;
-            }
-        }
-        out.Append(1, unit);
-        ++at;
-    }
-    return out;
+    return UnescapeIn(text, tokens);
 }
 
 Text JoinPair(const Text& first, const Text& second, const Text& separator, bool escapeFirst,
               bool escapeSecond) {
-    const TextList tokens{separator};
-    Text out = escapeFirst ? EscapeTokens(first, tokens) : first;
+    const std::span<const Text> tokens(&separator, 1);
+    Text out = escapeFirst ? EscapeTokensIn(first, tokens) : first;
     out.Append(separator);
-    out.Append(escapeSecond ? EscapeTokens(second, tokens) : second);
+    out.Append(escapeSecond ? EscapeTokensIn(second, tokens) : second);
     return out;
 }
 
@@ -197,13 +230,13 @@ Text JoinPair(const Text& first, const Text& second, wchar_t separator, bool esc
 }
 
 Text Join(const TextList& list, const Text& separator, bool escape) {
-    const TextList tokens{separator};
+    const std::span<const Text> tokens(&separator, 1);
     Text out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i != 0) {
             out.Append(separator);
         }
-        out.Append(escape ? EscapeTokens(list[i], tokens) : list[i]);
+        out.Append(escape ? EscapeTokensIn(list[i], tokens) : list[i]);
     }
     return out;
 }
@@ -220,16 +253,18 @@ Text SubstrTrimmed(const Text& text, std::uint32_t begin, std::uint32_t end, boo
     if (begin >= end) {
         return Text();
     }
-    if (!trim) {
-        return text.Substr(begin, end - begin);
+    if (trim) {
+        while (begin < end && IsBlank(*text.At(begin))) {
+            ++begin;
+        }
+        while (end > begin && IsBlank(*text.At(end - 1))) {
+            --end;
+        }
+        if (begin == end) {
+            return Text();
+        }
     }
-    const Text blanks(kBlanks);
-    const Text::size_type first = text.FindFirstNotOf(blanks, begin);
-    if (first == npos || first >= end) {
-        return Text();
-    }
-    const Text::size_type last = text.FindLastNotOf(blanks, end - 1);
-    return text.Substr(first, last - first + 1);
+    return text.Substr(begin, end - begin);
 }
 
 Text SubstrFromTrimmed(const Text& text, std::uint32_t begin, bool trim) {

@@ -218,6 +218,36 @@ TEST_F(ModuleLoadTest, SecondLoadKeepsTheLinkedModuleAndReadsItAgain) {
     EXPECT_EQ(1u, ModuleCount());
 }
 
+// A module bound as the create-new and discovery paths bind it: its keys, the variables of the
+// PDOs that a sync manager carries, and the link.
+TEST_F(ModuleLoadTest, BoundModuleHasItsKeysAndTheVariablesOfItsCarriedPdos) {
+    CModuleLogicItem* const module = AddModule(kInputModule, 1);
+    ASSERT_NE(nullptr, module);
+    std::uint32_t carried = 0;
+    std::uint32_t uncarried = 0;
+    for (std::uint32_t i = 0; const CPDOLogicItem* pdo = module->GetPDOCollection()->GetPDOAt(i); ++i) {
+        (pdo->IsAssigned() ? carried : uncarried) += pdo->GetChildCount();
+    }
+    ASSERT_NE(0u, carried);
+    ASSERT_NE(0u, uncarried);
+    HostComPtr<HostProjectItem> item = slaveItem_->AddChild(kModuleType, L"Mod1");
+    IUnknown* const host = static_cast<IovProjectItem*>(item.Get());
+
+    ASSERT_EQ(S_OK, provider_->BindModuleLogicItem(host, module));
+
+    EXPECT_EQ(module, LinkedModule(item.Get()));
+    EXPECT_EQ(L"_logicItemPtr", item->Bag()->SetterKeys().back());
+    ASSERT_NE(nullptr, item->Bag()->Find(L"ECAT.Module.TypeName"));
+    EXPECT_EQ(L"HI-M501", item->Bag()->Find(L"ECAT.Module.TypeName")->text);
+    EXPECT_EQ(carried, item->Children().size());
+    for (const auto& child : item->Children()) {
+        EXPECT_TRUE(::IsEqualGUID(kIOVariableType, child->Type()));
+    }
+    EXPECT_EQ(E_POINTER, provider_->BindModuleLogicItem(nullptr, module));
+    EXPECT_EQ(E_POINTER, provider_->BindModuleLogicItem(host, nullptr));
+    EXPECT_EQ(E_POINTER, provider_->BindModuleLogicItem(host, slave_));
+}
+
 TEST_F(ModuleLoadTest, WithoutASlaveAboveNoModuleIsMade) {
     HostComPtr<HostProjectItem> item = AddKeyedItem(L"Inputs", kInputModule, 3);
 

@@ -9,6 +9,9 @@
 #include "model/CSDOCollectionLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "qx/kfe/Utf8.h"
+#include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
+#include "support/TaskAllocatorRefusals.h"
 #include "support/TemporaryFolder.h"
 
 #include <cstring>
@@ -321,6 +324,33 @@ TEST_F(ModuleItemPartsTest, IOVariableCollectionIsTheIdentityBlobInUtf8WithoutTe
     EXPECT_EQ(E_POINTER, collection->GetIOVariableCollection(nullptr, &count, &bytes));
     EXPECT_EQ(E_POINTER, collection->GetIOVariableCollection(&provider, nullptr, &bytes));
     EXPECT_EQ(E_POINTER, collection->GetIOVariableCollection(&provider, &count, nullptr));
+}
+
+// Whichever task-allocator request fails, nothing is handed out and nothing is left behind.
+TEST_F(ModuleItemPartsTest, IOVariableCollectionOutOfMemoryHandsOutNothing) {
+    HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod1", AddModule(kInputModule, 1));
+    CqxComPtr<IIOVariableCollection> collection = Query<IIOVariableCollection>(item.Get());
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        BSTR provider = reinterpret_cast<BSTR>(1);
+        ULONG count = 9;
+        BYTE* bytes = reinterpret_cast<BYTE*>(1);
+        const HRESULT result = loop.Run([&] { return collection->GetIOVariableCollection(&provider, &count, &bytes); });
+        if (loop.Refused()) {
+            EXPECT_EQ(E_OUTOFMEMORY, result) << loop;
+            EXPECT_EQ(nullptr, provider) << loop;
+            EXPECT_EQ(0u, count) << loop;
+            EXPECT_EQ(nullptr, bytes) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_NE(0u, count);
+            ::SysFreeString(provider);
+            ::CoTaskMemFree(bytes);
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 TEST_F(ModuleItemPartsTest, ReleaseTakesTheModuleOutOfItsSlot) {

@@ -8,6 +8,7 @@
 #include "model/CPDOLogicItem.h"
 #include "model/CSDOCollectionLogicItem.h"
 #include "model/InitCmd.h"
+#include "provider/ModuleSettingsLoad.h"
 #include "support/InitCmdBuilder.h"
 
 #include <string>
@@ -22,6 +23,7 @@ using qx::ecat::configurator::logic::InitCmd;
 using qx::ecat::configurator::logic::ResolveLogicItem;
 using qx::ecat::configurator::logic::ToLogicItemPtr;
 using qx::ecat::configurator::ov::CModuleItem;
+using qx::ecat::configurator::ov::LoadModuleSettingsFromItem;
 using qx::test::Command;
 
 constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
@@ -202,6 +204,31 @@ TEST_F(ModuleLoadTest, ChassisModuleItemsIncompleteCommandsDoNotStopTheLoad) {
 
     ASSERT_NE(nullptr, LinkedModule(item.Get()));
     EXPECT_EQ(std::wstring(L"Chassis Module"), LinkedModule(item.Get())->GetName().c_str());
+}
+
+TEST_F(ModuleLoadTest, SettingsLoadTakesOnlyANameTheRulesAccept) {
+    CModuleLogicItem* const module = AddModule(kInputModule, 1);
+    AddModule(kOutputModule, 2)->SetName(L"Outputs");
+    IzrProviderSite* const site = provider_->GetHostSite();
+    ASSERT_NE(nullptr, site);
+    struct Case {
+        const wchar_t* itemName;
+        const wchar_t* moduleName;
+    };
+    // A name a sibling holds, in any case, and a forbidden character are refused.
+    for (const Case& c : {Case{L"Inputs", L"Inputs"}, Case{L"OUTPUTS", L"Inputs"}, Case{L"In/Out", L"Inputs"},
+                          Case{L"Channels", L"Channels"}}) {
+        HostComPtr<HostProjectItem> item = slaveItem_->AddChild(kModuleType, c.itemName);
+        EXPECT_EQ(S_OK, LoadModuleSettingsFromItem(site, static_cast<IovProjectItem*>(item.Get()), module))
+            << c.itemName;
+        EXPECT_EQ(std::wstring(c.moduleName), module->GetName().c_str()) << c.itemName;
+    }
+    HostComPtr<HostProjectItem> item = slaveItem_->AddChild(kModuleType, L"Other");
+    IUnknown* const host = static_cast<IovProjectItem*>(item.Get());
+    EXPECT_EQ(E_POINTER, LoadModuleSettingsFromItem(nullptr, host, module));
+    EXPECT_EQ(E_POINTER, LoadModuleSettingsFromItem(site, nullptr, module));
+    EXPECT_EQ(E_POINTER, LoadModuleSettingsFromItem(site, host, nullptr));
+    EXPECT_EQ(std::wstring(L"Channels"), module->GetName().c_str());
 }
 
 TEST_F(ModuleLoadTest, SecondLoadKeepsTheLinkedModuleAndReadsItAgain) {

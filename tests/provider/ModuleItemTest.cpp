@@ -247,9 +247,8 @@ TEST_F(ModuleItemPartsTest, ModuleWithoutProfileIsInvalid) {
         EXPECT_EQ(c.invalid, state) << c.item->Name();
         BSTR text = reinterpret_cast<BSTR>(1);
         EXPECT_EQ(S_OK, validator->GetValidationText(&text)) << c.item->Name();
-        if (c.invalid == 0) {
-            EXPECT_EQ(nullptr, text) << c.item->Name();
-        }
+        // The text is the module's string "Unknown Device" (145).
+        EXPECT_EQ(c.invalid != 0, text != nullptr) << c.item->Name();
         ::SysFreeString(text);
         EXPECT_EQ(E_POINTER, validator->Validate(nullptr));
         EXPECT_EQ(E_POINTER, validator->GetValidationText(nullptr));

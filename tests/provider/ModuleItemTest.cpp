@@ -365,6 +365,24 @@ TEST_F(ModuleItemPartsTest, ReleaseTakesTheModuleOutOfItsSlot) {
     EXPECT_EQ(S_OK, moduleItem->ReleaseLogicItem());
 }
 
+TEST_F(ModuleItemPartsTest, ModuleItemAnswersTheItemBasesAndTheIOVariableCollection) {
+    HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod1", AddModule(kInputModule, 1));
+    const struct {
+        const IID& iid;
+        HRESULT answer;
+    } cases[] = {
+        {__uuidof(IIOVariableCollection), S_OK},      {__uuidof(IqxECATOVProviderAction), S_OK},
+        {__uuidof(IovProjectDeployItem), S_OK},       {__uuidof(IovProjectCustomItemValidator), S_OK},
+        {__uuidof(IovProjectDragDrop), S_OK},         {__uuidof(IzrProjectItemUI), S_OK},
+        {__uuidof(IovProjectItemNewDialog), E_NOINTERFACE},
+    };
+    for (const auto& c : cases) {
+        CqxComPtr<IUnknown> part;
+        EXPECT_EQ(c.answer, static_cast<IovProjectItem*>(item.Get())
+                                ->QueryInterface(c.iid, reinterpret_cast<void**>(part.Receive())));
+    }
+}
+
 TEST_F(ModuleItemPartsTest, ModuleHasNoCommandsAndNoMenuOfItsOwn) {
     HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod1", AddModule(kInputModule, 1));
     CqxComPtr<IzrProjectItemUI> itemUI = Query<IzrProjectItemUI>(item.Get());
@@ -375,6 +393,14 @@ TEST_F(ModuleItemPartsTest, ModuleHasNoCommandsAndNoMenuOfItsOwn) {
     CommandStatusRecord status{};
     status.command = {onlineState, 0};
     EXPECT_EQ(S_FALSE, moduleItem->OnQueryStatus(&status));
+    // States, too, are the framework's: no routed target answers, and the host hears nothing.
+    CqxComPtr<IzrCommand2> command = Query<IzrCommand2>(item.Get());
+    ULONG state = 9;
+    EXPECT_EQ(S_FALSE, command->GetState({onlineState, 0}, &state));
+    EXPECT_EQ(0u, state);
+    ULONG former = 9;
+    EXPECT_EQ(S_FALSE, command->SetState({onlineState, 0}, 5, &former));
+    EXPECT_TRUE(project_->ProviderHost()->CommandStateChanges().empty());
     EXPECT_EQ(std::string("PaxumECAT Module"), moduleItem->GetTypeName().c_str());
 }
 

@@ -9,7 +9,9 @@
 #include "model/CSDOCollectionLogicItem.h"
 #include "model/InitCmd.h"
 #include "provider/ModuleSettingsLoad.h"
+#include "support/HeapRefusals.h"
 #include "support/InitCmdBuilder.h"
+#include "support/RefusalLoop.h"
 
 #include <string>
 #include <vector>
@@ -192,6 +194,33 @@ TEST_F(ModuleLoadTest, SettingsLoadThatFailsLeavesNoModuleBehind) {
     EXPECT_TRUE(IsLive(holder));
     EXPECT_EQ(holderCommands, CommandsOf(*holder));
     EXPECT_EQ(1u, ModuleCount());
+}
+
+// Whichever heap request fails, the load fails and no module is left in the slot.
+TEST_F(ModuleLoadTest, LoadThatRunsOutOfMemoryLeavesNoModuleBehind) {
+    HostComPtr<HostProjectItem> item = AddKeyedItem(L"Inputs", kInputModule, 3);
+    qx::test::HeapRefusals refusals;
+    // The model keeps what it grew (its set of live items) beyond a round.
+    qx::test::RefusalLoop loop(refusals, qx::test::Leaks::Unchecked);
+    while (loop.NextRound()) {
+        const HRESULT result = loop.Run([&] {
+            try {
+                return Load(item.Get(), slave_);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+        });
+        if (loop.Refused()) {
+            EXPECT_TRUE(FAILED(result)) << loop << ": " << std::hex << result;
+            EXPECT_EQ(0u, ModuleCount()) << loop;
+            // A link the bag kept from a write it then refused names no live module.
+            EXPECT_EQ(nullptr, LinkedModule(item.Get())) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ(1u, ModuleCount());
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 // A Modrix module item of a chassis reads the same settings, but its commands do not stop it.

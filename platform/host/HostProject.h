@@ -129,6 +129,38 @@ public:
 
     // --- IzrProviderSite --------------------------------------------------------------------
     HRESULT STDMETHODCALLTYPE AddCreatedItem(QXIM* record) noexcept override;
+    // FindItemObject above serves the site as well; its other slots are not offered.
+    HRESULT STDMETHODCALLTYPE SiteMethod4() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod5() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod6() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod7() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod8() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod9() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod10() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod11() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod12() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod13() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod14() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod15() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod16() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod17() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod18() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod19() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod20() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod21() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod22() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod23() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod24() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod25() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod26() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod27() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod28() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod29() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod30() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod31() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod32() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod33() noexcept override;
+    HRESULT STDMETHODCALLTYPE SiteMethod34() noexcept override;
 
     // --- IovServiceProvider: the host services, the item-identity service and the I/O-variable
     // service; E_NOINTERFACE for any other.

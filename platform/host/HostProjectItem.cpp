@@ -267,14 +267,8 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetWarning(ULONG warning) noexcept {
     return S_OK;
 }
 
-// What the stand-in does not offer (yet): selections, type walks and observers, and the slots
-// whose meaning the host keeps to itself.
-HRESULT STDMETHODCALLTYPE HostProjectItem::SelectItems(IUnknown*, IUnknown** output) noexcept {
-    if (output != nullptr) {
-        *output = nullptr;
-    }
-    return NotOffered();
-}
+// What the stand-in does not offer (yet): type walks and observers, and the slots whose meaning
+// the host keeps to itself.
 HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID, IovEnumProjectItem** items) noexcept {
     if (items != nullptr) {
         *items = nullptr;

@@ -55,12 +55,12 @@ SlaveInfo ReadIdentity(IovProjectPropertyBag& bag) {
 
 // The slave that a second load finds through the item's link, when it still stands under the
 // parent being loaded; else null, and the load builds a new one.
-CSlaveLogicItem* ReusableSlave(IovProjectPropertyBag& bag, const CCommonLogicItem* parent) noexcept {
+CSlaveLogicItem* ReusableSlave(IovProjectPropertyBag& bag, const CCommonLogicItem& parent) noexcept {
     CSlaveLogicItem* const linked = LinkedLogicItem<CSlaveLogicItem>(bag);
-    return linked != nullptr && parent != nullptr && linked->GetParent() == parent &&
-                   parent->IndexOfChild(linked) >= 0
-               ? linked
-               : nullptr;
+    if (linked == nullptr || linked->GetParent() != &parent || parent.IndexOfChild(linked) < 0) {
+        return nullptr;
+    }
+    return linked;
 }
 
 } // namespace
@@ -68,9 +68,13 @@ CSlaveLogicItem* ReusableSlave(IovProjectPropertyBag& bag, const CCommonLogicIte
 HRESULT COVProvider::LoadSlaveItem(IovProjectItem* item, IovProjectPropertyBag& bag, const QXIM& identity,
                                    const GUID& type, CCommonLogicItem* parent) {
     CMasterLogicItem* const master = dynamic_cast<CMasterLogicItem*>(parent);
+    if (master == nullptr) {
+        // Only the master's list owns a slave: one built without it would belong to nothing.
+        return kConstructionFailed;
+    }
     // A second load reads the properties again into the slave that bound item objects still
     // hold, instead of building a second one that would take the same position.
-    CSlaveLogicItem* slave = ReusableSlave(bag, master);
+    CSlaveLogicItem* slave = ReusableSlave(bag, *master);
     const bool built = slave == nullptr;
     if (built) {
         qx::kfe::StringBase<wchar_t> name;

@@ -18,8 +18,8 @@ namespace qx::ecat::configurator::ov {
 // its identity for the host's other components, and the pair that moves the slave's settings
 // between its logic item and the host item's properties.
 //
-// A slave whose logic item does not resolve opens no dialog, writes nothing and answers
-// 0x80054402 from its dialogs and readers.
+// A slave whose logic item does not resolve opens no dialog, writes nothing, fails its check
+// and answers 0x80054402 from its property dialog and its variable description.
 class CSlaveItem : public CBaseItem, public IIOVariableCollection, public IqxECATSlaveItemInfo {
 public:
     QX_BEGIN_INTERFACE_MAP(CSlaveItem, IIOVariableCollection)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 
 namespace e2e {
@@ -12,5 +14,15 @@ inline std::wstring DataFile(const wchar_t* name) {
 
 // The module under test, beside the test executable.
 inline const wchar_t kModule[] = L"paxumecat.zrx";
+
+// A copy of the module in bin/bus-module, beside the end-to-end bus's device profiles, as a
+// full path: the module finds the profiles in its own folder.
+inline std::wstring BusModule() {
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe, length);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder + L"bus-module\\paxumecat.zrx";
+}
 
 } // namespace e2e

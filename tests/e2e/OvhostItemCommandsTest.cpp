@@ -112,26 +112,68 @@ TEST(OvhostItemCommandsTest, MenuListsTheMastersRowsWithTheSubmenuIndented) {
 
 TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
     paxum::test::TemporaryFolder folder;
-    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"target-two-masters.xml")));
+    const std::wstring project =
+        folder.Write(L"project.xml", Bytes(e2e::DataFile(L"target-two-masters.xml")));
     const std::wstring page = folder.Write(L"state.gd", "set ECAT.Master.Comments text \"seen online\"\n");
     // The master runs on its simulated controller, so its online state is offered.
     ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
-    const auto run = RunOvhost(L"run \"" + project + L"\" \"Line Controller/EtherCAT Master\" \"Online Master State...\"" +
-                               L" --page \"" + page + L"\"");
+    const auto run =
+        RunOvhost(L"run \"" + project + L"\" \"Line Controller/EtherCAT Master\" \"Online Master State...\"" +
+                  L" --page \"" + page + L"\"");
     EXPECT_EQ(0u, run.exitCode) << run.err;
     EXPECT_EQ("", run.err);
-    EXPECT_EQ("Line Controller/EtherCAT Master: ran \"Online Master State...\"; " + Narrow(project) + " saved\n",
+    EXPECT_EQ("Line Controller/EtherCAT Master: ran \"Online Master State...\"; " + Narrow(project) +
+                  " saved\n",
               run.out);
     const std::string saved = Bytes(project);
-    EXPECT_NE(std::string::npos, saved.find("key=\"ECAT.Master.Comments\" type=\"text\" value=\"seen online\""));
+    EXPECT_NE(std::string::npos,
+              saved.find("key=\"ECAT.Master.Comments\" type=\"text\" value=\"seen online\""));
     // Runtime properties that the command published stay out of the file.
     EXPECT_EQ(std::string::npos, saved.find("_isRPCOpen"));
     EXPECT_EQ(std::string::npos, saved.find("_logicItemPtr"));
 
     // A master that does not run offers no online state: nothing runs and nothing is saved.
-    const auto refused = RunOvhost(L"run \"" + project + L"\" \"Line Controller/Absent Master\" \"Online Master State...\"");
+    const auto refused =
+        RunOvhost(L"run \"" + project + L"\" \"Line Controller/Absent Master\" \"Online Master State...\"");
     ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
     EXPECT_EQ(1u, refused.exitCode);
-    EXPECT_EQ("ovhost: Line Controller/Absent Master: command \"Online Master State...\" is disabled\n", refused.err);
+    EXPECT_EQ("ovhost: Line Controller/Absent Master: command \"Online Master State...\" is disabled\n",
+              refused.err);
     EXPECT_EQ(saved, Bytes(project));
+}
+
+// The slaves of the end-to-end bus, through the module that has their device profiles: the
+// online state is offered for a slave the controller has, by name, and not for one it lacks.
+TEST(OvhostItemCommandsTest, SlavesOfferTheirOnlineDeviceStateWhenTheControllerHasThem) {
+    paxum::test::TemporaryFolder folder;
+    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"slave-bus.xml")));
+    const std::wstring page = folder.Write(L"state.gd", "set ECAT.Slave.Sync0Shift uint32 300\n");
+    const std::wstring module = L" --module \"" + e2e::BusModule() + L"\"";
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
+    const struct {
+        const wchar_t* item;
+        const char* state;
+    } menus[] = {
+        {L"Bus Controller/EtherCAT Master/Coupler/Inputs", "enabled"},
+        {L"Bus Controller/EtherCAT Master/Spare", "disabled"},
+    };
+    for (const auto& menu : menus) {
+        const auto run = RunOvhost(L"menu \"" + project + L"\" \"" + menu.item + L"\"" + module);
+        EXPECT_EQ(0u, run.exitCode) << run.err;
+        EXPECT_EQ(std::string("Online Device State...  {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0  ") +
+                      menu.state + "\n",
+                  run.out);
+    }
+    const auto run = RunOvhost(L"run \"" + project + L"\" \"Bus Controller/EtherCAT Master/Axis 1\" " +
+                               L"\"Online Device State...\" --page \"" + page + L"\"" + module);
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
+    EXPECT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_EQ("Bus Controller/EtherCAT Master/Axis 1: ran \"Online Device State...\"; " + Narrow(project) +
+                  " saved\n",
+              run.out);
+    const std::string saved = Bytes(project);
+    // What the pages published for themselves stays out of the file.
+    for (const char* runtime : {"_masterName", "_SyncInputEnabled", "_slaveLastEmergency", "_logicItemPtr"}) {
+        EXPECT_EQ(std::string::npos, saved.find(runtime)) << runtime;
+    }
 }

@@ -138,22 +138,21 @@ TEST_F(SlaveBusSessionTest, IncompleteInitCommandKeysFailTheOpenWithTheBagsCode)
     EXPECT_EQ(nullptr, session_.Project());
 }
 
-TEST_F(SlaveBusSessionTest, TheTreeShowsEverySlaveLinked) {
+TEST_F(SlaveBusSessionTest, TheTreeShowsEverySlaveLinkedAndTheOneWithoutAProfileAsUnknown) {
     const auto run = e2e::RunOvhost(L"open \"" + e2e::DataFile(L"slave-bus.xml") + L"\" --tree");
     ASSERT_EQ(0u, run.exitCode) << run.err;
-    for (const char* row : {"    Coupler  (ECATEnetSlave)  {6A45D4D4-2394-4332-A820-F13B76B823F1}  ",
-                            "      Inputs  (ECATEbusSlave)  {094A350B-3B8D-4AB2-97DA-BA1FCB3E4EBC}  ",
-                            "      Outputs  (ECATEbusSlave)  {10D84124-DB3A-4B69-A6B6-60DA5B93E116}  ",
-                            "    Axis 1  (ECATEnetSlave)  {EA4D0E00-1FA7-4002-8004-709626E1D9AC}  ",
-                            "    Axis 2  (ECATEnetSlave)  {D482FB66-582D-4C4D-963D-718E69C6CC65}  ",
-                            "    Spare  (ECATEnetSlave)  {A9DC08F3-64F2-43E6-BAF4-94E1B5EE33BC}  "}) {
-        const std::size_t at = run.out.find(row);
-        ASSERT_NE(std::string::npos, at) << row << "\n" << run.out;
-        const std::string state =
-            run.out.substr(at + std::char_traits<char>::length(row),
-                           run.out.find('\n', at) - at - std::char_traits<char>::length(row));
-        EXPECT_NE(std::string::npos, state.find("linked")) << row << state;
-    }
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(
+        "Bus Controller  (real-time target)  {E57F231A-024E-4E95-80DE-D2C60051F4A4}  bound, linked\n"
+        "  EtherCAT Master  (ECATMaster)  {590272CD-62B6-43D3-A340-3BB9E7AC01ED}  bound, valid, linked\n"
+        "    Coupler  (ECATEnetSlave)  {6A45D4D4-2394-4332-A820-F13B76B823F1}  bound, valid, linked\n"
+        "      Inputs  (ECATEbusSlave)  {094A350B-3B8D-4AB2-97DA-BA1FCB3E4EBC}  bound, valid, linked\n"
+        "      Outputs  (ECATEbusSlave)  {10D84124-DB3A-4B69-A6B6-60DA5B93E116}  bound, valid, linked\n"
+        "    Axis 1  (ECATEnetSlave)  {EA4D0E00-1FA7-4002-8004-709626E1D9AC}  bound, valid, linked\n"
+        "    Axis 2  (ECATEnetSlave)  {D482FB66-582D-4C4D-963D-718E69C6CC65}  bound, valid, linked\n"
+        "    Spare  (ECATEnetSlave)  {A9DC08F3-64F2-43E6-BAF4-94E1B5EE33BC}  bound, not valid: Unknown "
+        "Device, linked\n",
+        run.out);
 }
 
 } // namespace

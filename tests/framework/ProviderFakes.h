@@ -146,6 +146,41 @@ public:
         createdItems.push_back(*record);
         return E_FAIL;
     }
+    HRESULT STDMETHODCALLTYPE SiteMethod4() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod5() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod6() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod7() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod8() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod9() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod10() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod11() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod12() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod13() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod14() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod15() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod16() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod17() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod18() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod19() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod20() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod21() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod22() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod23() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod24() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod25() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod26() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod27() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod28() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod29() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod30() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod31() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod32() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod33() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SiteMethod34() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE FindItemObject(const QXIM*, IUnknown** object) override {
+        *object = nullptr;
+        return E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE RequestDelete(const QXIM* item) override {
         deleteRequests.push_back(*item);
         return E_FAIL;

@@ -21,6 +21,7 @@ struct IovProject;
 struct IovProjectItem;
 struct IovProjectPropertyBag;
 struct IovProjectItemObserver;
+struct IovProjectItemSelector;
 
 // Enumerator of project items. The IID is this stand-in's own.
 struct IovEnumProjectItem : public IUnknown {
@@ -69,8 +70,9 @@ struct IovProjectItem : public IUnknown {
     // 15, 16
     virtual HRESULT STDMETHODCALLTYPE Method15() = 0;
     virtual HRESULT STDMETHODCALLTYPE Method16() = 0;
-    // 17: walks the items below with a selector; output, when given, receives an object of the
-    // host's that the caller releases.
+    // 17: walks the items below this one, depth first, with a selector (an object that answers
+    // IovProjectItemSelector); output, when given, receives an enumerator (IovEnumProjectItem) of
+    // the items the selector selected, which the caller releases.
     virtual HRESULT STDMETHODCALLTYPE SelectItems(IUnknown* selector, IUnknown** output) = 0;
     // 18
     virtual HRESULT STDMETHODCALLTYPE Method18() = 0;
@@ -305,3 +307,11 @@ struct IovProjectItemObserver : public IUnknown {
                                                IovProjectItemChange** changes) = 0;
 };
 __CRT_UUID_DECL(IovProjectItemObserver, 0xC035F9DF, 0x7090, 0x4707, 0xB3, 0x4A, 0x62, 0x0C, 0x93, 0xDC, 0x39, 0x41)
+
+// The selector of IovProjectItem::SelectItems.
+struct IovProjectItemSelector : public IUnknown {
+    // 3: S_OK selects the item, S_FALSE passes over it; descend is preset to 1, and 0 keeps the
+    // walk out of the item's children. A failure ends the walk with that failure.
+    virtual HRESULT STDMETHODCALLTYPE Select(IovProjectItem* item, ULONG* descend) = 0;
+};
+__CRT_UUID_DECL(IovProjectItemSelector, 0x4EAF6644, 0x35FB, 0x441A, 0x8E, 0xC2, 0x14, 0x4B, 0x44, 0x34, 0x80, 0xC8)

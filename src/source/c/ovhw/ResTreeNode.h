@@ -160,6 +160,10 @@ public:
     // This node is the given one or lies below it.
     bool isSameOrBelow(const ResTreeNode* ancestor) const noexcept;
     const std::vector<ReservationEntry>& reservations() const noexcept { return reservations_; }
+    // Expires when this node is destroyed; for holders that may outlive the node.
+    std::weak_ptr<ResTreeNode*> liveHandle();
+    // The change bits raised and not yet delivered.
+    std::uint32_t pendingBits() const noexcept;
 
     // --- Members (ResTreeNode.cpp) ---
 

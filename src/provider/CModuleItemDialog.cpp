@@ -3,13 +3,12 @@
 #include "provider/CModuleItem.h"
 
 #include "framework/BoundaryGuard.h"
-#include "framework/CqxBSTR.h"
 #include "model/CModuleLogicItem.h"
 #include "model/LogicResult.h"
 #include "provider/CProviderHelper.h"
 #include "provider/InitCmdPersistence.h"
 #include "provider/LoadResString.h"
-#include "qx/kfe/osdep/Path.h"
+#include "provider/PropertyPageDialog.h"
 
 namespace qx::ecat::configurator::ov {
 namespace {
@@ -29,13 +28,12 @@ HRESULT STDMETHODCALLTYPE CModuleItem::ShowProperties() noexcept try {
     if (services == nullptr || hostItem == nullptr) {
         return E_UNEXPECTED;
     }
-    CqxBSTR page(qx::kfe::osdep::CombinePath(GetProviderHelper()->GetComponentDir(), kGeneralPage));
-    BSTR pages[] = {page.Get()};
+    qx::kfe::StringBase<wchar_t> title;
+    LoadResString(title, kPropertiesTitle);
+    const wchar_t* const pages[] = {kGeneralPage};
     // The page edits the item through the item's own bag, which forwards to the host item's.
-    IovProjectPropertyBag* bags[] = {static_cast<IovProjectPropertyBag*>(this)};
-    qx::kfe::StringBase<wchar_t> titleText;
-    const CqxBSTR title(LoadResString(titleText, kPropertiesTitle));
-    if (services->ShowPropertyPages(title.Get(), 1, pages, bags) != S_OK) {
+    if (ShowPropertyPageDialog(*services, GetProviderHelper()->GetComponentDir(), title, pages,
+                               static_cast<IovProjectPropertyBag*>(this)) != S_OK) {
         // Cancelled, or the dialog could not be shown: nothing of the page is taken over.
         return S_OK;
     }

@@ -6,14 +6,13 @@
 #include "framework/CqxComPtr.h"
 #include "model/CModuleLogicItem.h"
 #include "model/CPDOCollectionLogicItem.h"
-#include "model/LiveLogicItems.h"
 #include "provider/InitCmdPersistence.h"
+#include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
 
 namespace qx::ecat::configurator::ov {
 namespace {
 
-constexpr ULONG kRuntimeOnly = 0;
 constexpr ULONG kPersist = 1;
 constexpr wchar_t kSlotKey[] = L"ECAT.Module.Address";
 
@@ -30,7 +29,7 @@ HRESULT CModuleItem::SaveLogicToProperties(IUnknown* hostItem, logic::CModuleLog
     IovProjectPropertyBag& out = *bag.Get();
     const logic::ModuleIdentity& identity = module->GetIdentity();
     // In the order the host item keeps them; a failed write does not hold up the others.
-    out.SetInt32(L"_logicItemPtr", logic::ToLogicItemPtr(module), kRuntimeOnly);
+    LinkLogicItem(out, module);
     out.SetUInt32(L"ECAT.Module.VendorID", identity.vendorId, kPersist);
     out.SetText(L"ECAT.Name", module->GetName().c_str(), kPersist);
     out.SetText(L"ECAT.Description", module->GetProfileDescription().c_str(), kPersist);

@@ -6,8 +6,8 @@
 #include "model/CModuleLogicItem.h"
 #include "model/CPDOCollectionLogicItem.h"
 #include "model/CPDOLogicItem.h"
-#include "model/LiveLogicItems.h"
 #include "provider/CModuleItem.h"
+#include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
 
 namespace qx::ecat::configurator::ov {
@@ -29,7 +29,7 @@ HRESULT COVProvider::BindModuleLogicItem(IUnknown* hostItem, logic::CCommonLogic
     CqxComPtr<IovProjectPropertyBag> bag;
     const HRESULT reached = GetItemPropertyBag(hostItem, bag.Receive());
     if (SUCCEEDED(reached)) {
-        bag->SetInt32(L"_logicItemPtr", logic::ToLogicItemPtr(module), 0);
+        LinkLogicItem(*bag.Get(), module);
     }
     return reached;
 }

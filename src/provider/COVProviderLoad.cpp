@@ -109,6 +109,8 @@ HRESULT COVProvider::LoadItemTree(const GUID* type, IUnknown* hostItem, CCommonL
         result = LoadMasterItem(loaded.item.Get(), *loaded.bag.Get(), loaded.identity, parent);
     } else if (IsSlaveType(*type)) {
         result = LoadSlaveItem(loaded.item.Get(), *loaded.bag.Get(), loaded.identity, *type, parent);
+    } else if (IsECATModuleType(type) || IsBrevModulePeekType(type)) {
+        result = LoadModuleItem(loaded.item.Get(), *loaded.bag.Get(), loaded.identity, parent);
     } else {
         return kUnknownItemType;
     }

@@ -7,6 +7,7 @@
 #include "model/CSlaveLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "model/LogicResult.h"
+#include "provider/LogicItemLink.h"
 #include "provider/ModuleSettingsLoad.h"
 #include "provider/PropertyHelpers.h"
 
@@ -19,16 +20,13 @@ using logic::CModuleLogicItem;
 using logic::CSlaveLogicItem;
 
 constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
-const wchar_t kLogicItemPtr[] = L"_logicItemPtr";
 
-// The module of the slave that the item's link names from an earlier load, or null.
-CModuleLogicItem* LinkedModule(IovProjectPropertyBag& bag, const CSlaveLogicItem* slave) noexcept {
-    LONG linked = 0;
-    if (bag.GetInt32(kLogicItemPtr, &linked) != S_OK) {
-        return nullptr;
-    }
-    CModuleLogicItem* const module = logic::ResolveLogicItem<CModuleLogicItem>(linked);
-    return module != nullptr && module->GetParent() == slave ? module : nullptr;
+// The module that a second load finds through the item's link, when it still stands under the
+// slave being loaded; else null, and the load builds or finds the slot's module.
+CModuleLogicItem* ReusableModule(IovProjectPropertyBag& bag, const CSlaveLogicItem* slave) noexcept {
+    CModuleLogicItem* const module = LinkedLogicItem<CModuleLogicItem>(bag);
+    return module != nullptr && module->GetParent() == slave && slave->IndexOfChild(module) >= 0 ? module
+                                                                                                 : nullptr;
 }
 
 // The identity keys as the module writer stores them; a key the bag lacks counts as 0.
@@ -58,7 +56,7 @@ HRESULT COVProvider::LoadModuleItem(IovProjectItem* item, IovProjectPropertyBag&
     }
     // A second load (the project check after the load) keeps the module the item still names,
     // so that its slot is not taken twice; it reads the item's settings again.
-    CModuleLogicItem* module = LinkedModule(bag, slave);
+    CModuleLogicItem* module = ReusableModule(bag, slave);
     bool madeHere = false;
     if (module == nullptr) {
         qx::kfe::StringBase<wchar_t> typeName;
@@ -84,7 +82,7 @@ HRESULT COVProvider::LoadModuleItem(IovProjectItem* item, IovProjectPropertyBag&
     if (settings != S_OK) {
         return fail(settings);
     }
-    const HRESULT linked = bag.SetInt32(kLogicItemPtr, logic::ToLogicItemPtr(module), 0);
+    const HRESULT linked = LinkLogicItem(bag, module);
     if (FAILED(linked)) {
         return fail(linked);
     }

@@ -27,6 +27,10 @@ constexpr HRESULT kConstructionFailed = logic::LogicCreationFailed;
 constexpr LONG kPersist = 1;
 const wchar_t kSync1ShiftKey[] = L"ECAT.Slave.Sync1Shift";
 
+bool IsModuleTypeOf(const GUID& type) noexcept {
+    return IsECATModuleType(&type) || IsBrevModulePeekType(&type);
+}
+
 bool IsEbusSlaveTypeOf(const GUID& type) noexcept {
     return IsECATEbusSlaveType(&type);
 }
@@ -110,9 +114,12 @@ HRESULT COVProvider::LoadSlaveItem(IovProjectItem* item, IovProjectPropertyBag& 
     }
     if (IsECATEnetSlaveType(&type)) {
         // E-bus slaves hang below their head in the project but are the master's in the model.
-        return LoadChildrenOfType(item, IsEbusSlaveTypeOf, kEbusSlaveType, master);
+        const HRESULT ebus = LoadChildrenOfType(item, IsEbusSlaveTypeOf, kEbusSlaveType, master);
+        if (ebus != S_OK) {
+            return ebus;
+        }
     }
-    return S_OK;
+    return LoadChildrenOfType(item, IsModuleTypeOf, kModuleType, slave);
 }
 
 void COVProvider::WriteBackWatchdogSettings(CSlaveLogicItem* slave, IovProjectPropertyBag* bag) noexcept {

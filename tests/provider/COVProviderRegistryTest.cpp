@@ -20,8 +20,8 @@ protected:
     CqxComPtr<IzrProvider> provider_ = NewProvider();
 };
 
-// The registry holds the records of the provider's own node, the master and the module, in key
-// order; the other item classes join later.
+// The registry holds the records of the provider's own node, the master, the Ethernet and E-bus
+// slaves and the module, in key order; the other item classes join later.
 TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
     GUID* types = nullptr;
     ULONG count = 0;

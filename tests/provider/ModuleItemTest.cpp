@@ -9,6 +9,9 @@
 #include "model/CSDOCollectionLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "qx/kfe/Utf8.h"
+#include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
+#include "support/TaskAllocatorRefusals.h"
 #include "support/TemporaryFolder.h"
 
 #include <cstring>
@@ -244,9 +247,8 @@ TEST_F(ModuleItemPartsTest, ModuleWithoutProfileIsInvalid) {
         EXPECT_EQ(c.invalid, state) << c.item->Name();
         BSTR text = reinterpret_cast<BSTR>(1);
         EXPECT_EQ(S_OK, validator->GetValidationText(&text)) << c.item->Name();
-        if (c.invalid == 0) {
-            EXPECT_EQ(nullptr, text) << c.item->Name();
-        }
+        // The text is the module's string "Unknown Device" (145).
+        EXPECT_EQ(c.invalid != 0, text != nullptr) << c.item->Name();
         ::SysFreeString(text);
         EXPECT_EQ(E_POINTER, validator->Validate(nullptr));
         EXPECT_EQ(E_POINTER, validator->GetValidationText(nullptr));
@@ -323,6 +325,33 @@ TEST_F(ModuleItemPartsTest, IOVariableCollectionIsTheIdentityBlobInUtf8WithoutTe
     EXPECT_EQ(E_POINTER, collection->GetIOVariableCollection(&provider, &count, nullptr));
 }
 
+// Whichever task-allocator request fails, nothing is handed out and nothing is left behind.
+TEST_F(ModuleItemPartsTest, IOVariableCollectionOutOfMemoryHandsOutNothing) {
+    HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod1", AddModule(kInputModule, 1));
+    CqxComPtr<IIOVariableCollection> collection = Query<IIOVariableCollection>(item.Get());
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        BSTR provider = reinterpret_cast<BSTR>(1);
+        ULONG count = 9;
+        BYTE* bytes = reinterpret_cast<BYTE*>(1);
+        const HRESULT result = loop.Run([&] { return collection->GetIOVariableCollection(&provider, &count, &bytes); });
+        if (loop.Refused()) {
+            EXPECT_EQ(E_OUTOFMEMORY, result) << loop;
+            EXPECT_EQ(nullptr, provider) << loop;
+            EXPECT_EQ(0u, count) << loop;
+            EXPECT_EQ(nullptr, bytes) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_NE(0u, count);
+            ::SysFreeString(provider);
+            ::CoTaskMemFree(bytes);
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
+}
+
 TEST_F(ModuleItemPartsTest, ReleaseTakesTheModuleOutOfItsSlot) {
     CModuleLogicItem* module = AddModule(kInputModule, 4);
     HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod4", module);
@@ -336,6 +365,24 @@ TEST_F(ModuleItemPartsTest, ReleaseTakesTheModuleOutOfItsSlot) {
     EXPECT_EQ(S_OK, moduleItem->ReleaseLogicItem());
 }
 
+TEST_F(ModuleItemPartsTest, ModuleItemAnswersTheItemBasesAndTheIOVariableCollection) {
+    HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod1", AddModule(kInputModule, 1));
+    const struct {
+        const IID& iid;
+        HRESULT answer;
+    } cases[] = {
+        {__uuidof(IIOVariableCollection), S_OK},      {__uuidof(IqxECATOVProviderAction), S_OK},
+        {__uuidof(IovProjectDeployItem), S_OK},       {__uuidof(IovProjectCustomItemValidator), S_OK},
+        {__uuidof(IovProjectDragDrop), S_OK},         {__uuidof(IzrProjectItemUI), S_OK},
+        {__uuidof(IovProjectItemNewDialog), E_NOINTERFACE},
+    };
+    for (const auto& c : cases) {
+        CqxComPtr<IUnknown> part;
+        EXPECT_EQ(c.answer, static_cast<IovProjectItem*>(item.Get())
+                                ->QueryInterface(c.iid, reinterpret_cast<void**>(part.Receive())));
+    }
+}
+
 TEST_F(ModuleItemPartsTest, ModuleHasNoCommandsAndNoMenuOfItsOwn) {
     HostComPtr<HostProjectItem> item = AddModuleItem(slaveItem_.Get(), L"Mod1", AddModule(kInputModule, 1));
     CqxComPtr<IzrProjectItemUI> itemUI = Query<IzrProjectItemUI>(item.Get());
@@ -346,6 +393,14 @@ TEST_F(ModuleItemPartsTest, ModuleHasNoCommandsAndNoMenuOfItsOwn) {
     CommandStatusRecord status{};
     status.command = {onlineState, 0};
     EXPECT_EQ(S_FALSE, moduleItem->OnQueryStatus(&status));
+    // States, too, are the framework's: no routed target answers, and the host hears nothing.
+    CqxComPtr<IzrCommand2> command = Query<IzrCommand2>(item.Get());
+    ULONG state = 9;
+    EXPECT_EQ(S_FALSE, command->GetState({onlineState, 0}, &state));
+    EXPECT_EQ(0u, state);
+    ULONG former = 9;
+    EXPECT_EQ(S_FALSE, command->SetState({onlineState, 0}, 5, &former));
+    EXPECT_TRUE(project_->ProviderHost()->CommandStateChanges().empty());
     EXPECT_EQ(std::string("PaxumECAT Module"), moduleItem->GetTypeName().c_str());
 }
 

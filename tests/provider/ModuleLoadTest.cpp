@@ -8,7 +8,10 @@
 #include "model/CPDOLogicItem.h"
 #include "model/CSDOCollectionLogicItem.h"
 #include "model/InitCmd.h"
+#include "provider/ModuleSettingsLoad.h"
+#include "support/HeapRefusals.h"
 #include "support/InitCmdBuilder.h"
+#include "support/RefusalLoop.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ using qx::ecat::configurator::logic::InitCmd;
 using qx::ecat::configurator::logic::ResolveLogicItem;
 using qx::ecat::configurator::logic::ToLogicItemPtr;
 using qx::ecat::configurator::ov::CModuleItem;
+using qx::ecat::configurator::ov::LoadModuleSettingsFromItem;
 using qx::test::Command;
 
 constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
@@ -192,6 +196,33 @@ TEST_F(ModuleLoadTest, SettingsLoadThatFailsLeavesNoModuleBehind) {
     EXPECT_EQ(1u, ModuleCount());
 }
 
+// Whichever heap request fails, the load fails and no module is left in the slot.
+TEST_F(ModuleLoadTest, LoadThatRunsOutOfMemoryLeavesNoModuleBehind) {
+    HostComPtr<HostProjectItem> item = AddKeyedItem(L"Inputs", kInputModule, 3);
+    qx::test::HeapRefusals refusals;
+    // The model keeps what it grew (its set of live items) beyond a round.
+    qx::test::RefusalLoop loop(refusals, qx::test::Leaks::Unchecked);
+    while (loop.NextRound()) {
+        const HRESULT result = loop.Run([&] {
+            try {
+                return Load(item.Get(), slave_);
+            } catch (const std::bad_alloc&) {
+                return E_OUTOFMEMORY;
+            }
+        });
+        if (loop.Refused()) {
+            EXPECT_TRUE(FAILED(result)) << loop << ": " << std::hex << result;
+            EXPECT_EQ(0u, ModuleCount()) << loop;
+            // A link the bag kept from a write it then refused names no live module.
+            EXPECT_EQ(nullptr, LinkedModule(item.Get())) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ(1u, ModuleCount());
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
+}
+
 // A Modrix module item of a chassis reads the same settings, but its commands do not stop it.
 TEST_F(ModuleLoadTest, ChassisModuleItemsIncompleteCommandsDoNotStopTheLoad) {
     HostComPtr<HostProjectItem> item = AddKeyedItem(L"Chassis Module", kInputModule, 3, nullptr,
@@ -202,6 +233,31 @@ TEST_F(ModuleLoadTest, ChassisModuleItemsIncompleteCommandsDoNotStopTheLoad) {
 
     ASSERT_NE(nullptr, LinkedModule(item.Get()));
     EXPECT_EQ(std::wstring(L"Chassis Module"), LinkedModule(item.Get())->GetName().c_str());
+}
+
+TEST_F(ModuleLoadTest, SettingsLoadTakesOnlyANameTheRulesAccept) {
+    CModuleLogicItem* const module = AddModule(kInputModule, 1);
+    AddModule(kOutputModule, 2)->SetName(L"Outputs");
+    IzrProviderSite* const site = provider_->GetHostSite();
+    ASSERT_NE(nullptr, site);
+    struct Case {
+        const wchar_t* itemName;
+        const wchar_t* moduleName;
+    };
+    // A name a sibling holds, in any case, and a forbidden character are refused.
+    for (const Case& c : {Case{L"Inputs", L"Inputs"}, Case{L"OUTPUTS", L"Inputs"}, Case{L"In/Out", L"Inputs"},
+                          Case{L"Channels", L"Channels"}}) {
+        HostComPtr<HostProjectItem> item = slaveItem_->AddChild(kModuleType, c.itemName);
+        EXPECT_EQ(S_OK, LoadModuleSettingsFromItem(site, static_cast<IovProjectItem*>(item.Get()), module))
+            << c.itemName;
+        EXPECT_EQ(std::wstring(c.moduleName), module->GetName().c_str()) << c.itemName;
+    }
+    HostComPtr<HostProjectItem> item = slaveItem_->AddChild(kModuleType, L"Other");
+    IUnknown* const host = static_cast<IovProjectItem*>(item.Get());
+    EXPECT_EQ(E_POINTER, LoadModuleSettingsFromItem(nullptr, host, module));
+    EXPECT_EQ(E_POINTER, LoadModuleSettingsFromItem(site, nullptr, module));
+    EXPECT_EQ(E_POINTER, LoadModuleSettingsFromItem(site, host, nullptr));
+    EXPECT_EQ(std::wstring(L"Channels"), module->GetName().c_str());
 }
 
 TEST_F(ModuleLoadTest, SecondLoadKeepsTheLinkedModuleAndReadsItAgain) {
@@ -216,6 +272,36 @@ TEST_F(ModuleLoadTest, SecondLoadKeepsTheLinkedModuleAndReadsItAgain) {
     EXPECT_EQ(first, LinkedModule(item.Get()));
     EXPECT_EQ(std::wstring(L"Renamed"), first->GetName().c_str());
     EXPECT_EQ(1u, ModuleCount());
+}
+
+// A module bound as the create-new and discovery paths bind it: its keys, the variables of the
+// PDOs that a sync manager carries, and the link.
+TEST_F(ModuleLoadTest, BoundModuleHasItsKeysAndTheVariablesOfItsCarriedPdos) {
+    CModuleLogicItem* const module = AddModule(kInputModule, 1);
+    ASSERT_NE(nullptr, module);
+    std::uint32_t carried = 0;
+    std::uint32_t uncarried = 0;
+    for (std::uint32_t i = 0; const CPDOLogicItem* pdo = module->GetPDOCollection()->GetPDOAt(i); ++i) {
+        (pdo->IsAssigned() ? carried : uncarried) += pdo->GetChildCount();
+    }
+    ASSERT_NE(0u, carried);
+    ASSERT_NE(0u, uncarried);
+    HostComPtr<HostProjectItem> item = slaveItem_->AddChild(kModuleType, L"Mod1");
+    IUnknown* const host = static_cast<IovProjectItem*>(item.Get());
+
+    ASSERT_EQ(S_OK, provider_->BindModuleLogicItem(host, module));
+
+    EXPECT_EQ(module, LinkedModule(item.Get()));
+    EXPECT_EQ(L"_logicItemPtr", item->Bag()->SetterKeys().back());
+    ASSERT_NE(nullptr, item->Bag()->Find(L"ECAT.Module.TypeName"));
+    EXPECT_EQ(L"HI-M501", item->Bag()->Find(L"ECAT.Module.TypeName")->text);
+    EXPECT_EQ(carried, item->Children().size());
+    for (const auto& child : item->Children()) {
+        EXPECT_TRUE(::IsEqualGUID(kIOVariableType, child->Type()));
+    }
+    EXPECT_EQ(E_POINTER, provider_->BindModuleLogicItem(nullptr, module));
+    EXPECT_EQ(E_POINTER, provider_->BindModuleLogicItem(host, nullptr));
+    EXPECT_EQ(E_POINTER, provider_->BindModuleLogicItem(host, slave_));
 }
 
 TEST_F(ModuleLoadTest, WithoutASlaveAboveNoModuleIsMade) {

@@ -6,7 +6,7 @@
 #include "model/CMasterLogicItem.h"
 #include "model/CTargetLogicItem.h"
 #include "provider/ItemTypes.h"
-#include "provider/LoadResString.h"
+#include "provider/ItemAnswers.h"
 #include "provider/PropertyHelpers.h"
 
 #include <host/Project.h>
@@ -16,19 +16,10 @@ namespace {
 
 constexpr ULONG kMasterDeployKind = 3;
 constexpr std::uint32_t kProductCode7321 = 0x1C99;
-constexpr LONG kHelpTitle = 111;
-constexpr LONG kHelpDescription = 112;
 constexpr wchar_t kIconImage[] = L"ECAT_Master.png";
-constexpr wchar_t kHelpFile[] = L"<helpdir>:paxumecat.chm";
-constexpr wchar_t kHelpTopic[] = L"Environment_MasterPropertyDialog.html";
+constexpr ItemHelp kHelp{111, 112, L"Environment_MasterPropertyDialog.html"};
 
 using WString = qx::kfe::StringBase<wchar_t>;
-
-// The module's string of the id. Throws std::bad_alloc.
-CqxBSTR ResourceText(LONG id) {
-    WString text;
-    return CqxBSTR(LoadResString(text, id));
-}
 
 } // namespace
 
@@ -131,28 +122,8 @@ HRESULT STDMETHODCALLTYPE CMasterItem::GetIcon(ULONG, HICON* icon) noexcept try 
 QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE CMasterItem::GetHelpInfo(DWORD_PTR title, DWORD_PTR description, DWORD_PTR icon,
-                                                   DWORD_PTR helpFile, DWORD_PTR topic) noexcept try {
-    auto* const titleOut = reinterpret_cast<BSTR*>(title);
-    auto* const descriptionOut = reinterpret_cast<BSTR*>(description);
-    auto* const iconOut = reinterpret_cast<HICON*>(icon);
-    auto* const helpFileOut = reinterpret_cast<BSTR*>(helpFile);
-    auto* const topicOut = reinterpret_cast<BSTR*>(topic);
-    if (titleOut == nullptr || descriptionOut == nullptr || iconOut == nullptr || helpFileOut == nullptr ||
-        topicOut == nullptr) {
-        return E_POINTER;
-    }
-    *titleOut = *descriptionOut = *helpFileOut = *topicOut = nullptr;
-    *iconOut = nullptr;
-    CqxBSTR titleText = ResourceText(kHelpTitle);
-    CqxBSTR descriptionText = ResourceText(kHelpDescription);
-    CqxBSTR helpFileText{WString(kHelpFile)};
-    CqxBSTR topicText{WString(kHelpTopic)};
-    static_cast<IzrItemUI*>(this)->GetIcon(0, iconOut);
-    *titleOut = titleText.Detach();
-    *descriptionOut = descriptionText.Detach();
-    *helpFileOut = helpFileText.Detach();
-    *topicOut = topicText.Detach();
-    return S_OK;
+                                                  DWORD_PTR helpFile, DWORD_PTR topic) noexcept try {
+    return AnswerHelpInfo(*static_cast<IzrItemUI*>(this), kHelp, title, description, icon, helpFile, topic);
 }
 QX_CATCH_RETURN()
 

@@ -4,25 +4,16 @@
 #include "framework/CqxBSTR.h"
 #include "framework/HostServicesAccess.h"
 #include "model/CModuleLogicItem.h"
-#include "provider/LoadResString.h"
+#include "provider/ItemAnswers.h"
 
 namespace qx::ecat::configurator::ov {
 namespace {
 
 constexpr LONG kUnknownDeviceText = 145;
-constexpr LONG kHelpTitle = 156;
-constexpr LONG kHelpDescription = 162;
 constexpr wchar_t kIconImage[] = L"ECAT_Module.png";
-constexpr wchar_t kHelpFile[] = L"<helpdir>:paxumecat.chm";
-constexpr wchar_t kHelpTopic[] = L"third_party_EtherCat_Module_Prop_Dialog.html";
+constexpr ItemHelp kHelp{156, 162, L"third_party_EtherCat_Module_Prop_Dialog.html"};
 
 using WString = qx::kfe::StringBase<wchar_t>;
-
-// The module's string of the id. Throws std::bad_alloc.
-CqxBSTR ResourceText(LONG id) {
-    WString text;
-    return CqxBSTR(LoadResString(text, id));
-}
 
 } // namespace
 
@@ -70,29 +61,8 @@ HRESULT STDMETHODCALLTYPE CModuleItem::GetIcon(ULONG, HICON* icon) noexcept try 
 QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE CModuleItem::GetHelpInfo(DWORD_PTR title, DWORD_PTR description, DWORD_PTR icon,
-                                                   DWORD_PTR helpFile, DWORD_PTR topic) noexcept try {
-    auto* const titleOut = reinterpret_cast<BSTR*>(title);
-    auto* const descriptionOut = reinterpret_cast<BSTR*>(description);
-    auto* const iconOut = reinterpret_cast<HICON*>(icon);
-    auto* const helpFileOut = reinterpret_cast<BSTR*>(helpFile);
-    auto* const topicOut = reinterpret_cast<BSTR*>(topic);
-    if (titleOut == nullptr || descriptionOut == nullptr || iconOut == nullptr || helpFileOut == nullptr ||
-        topicOut == nullptr) {
-        return E_POINTER;
-    }
-    *titleOut = *descriptionOut = *helpFileOut = *topicOut = nullptr;
-    *iconOut = nullptr;
-    CqxBSTR titleText = ResourceText(kHelpTitle);
-    CqxBSTR descriptionText = ResourceText(kHelpDescription);
-    CqxBSTR helpFileText{WString(kHelpFile)};
-    CqxBSTR topicText{WString(kHelpTopic)};
-    // A module without an icon still has its help.
-    static_cast<IzrItemUI*>(this)->GetIcon(0, iconOut);
-    *titleOut = titleText.Detach();
-    *descriptionOut = descriptionText.Detach();
-    *helpFileOut = helpFileText.Detach();
-    *topicOut = topicText.Detach();
-    return S_OK;
+                                                  DWORD_PTR helpFile, DWORD_PTR topic) noexcept try {
+    return AnswerHelpInfo(*static_cast<IzrItemUI*>(this), kHelp, title, description, icon, helpFile, topic);
 }
 QX_CATCH_RETURN()
 

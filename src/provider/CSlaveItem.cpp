@@ -3,25 +3,14 @@
 #include "framework/BoundaryGuard.h"
 #include "framework/CqxBSTR.h"
 #include "model/CSlaveLogicItem.h"
-#include "provider/LoadResString.h"
+#include "provider/ItemAnswers.h"
 
 namespace qx::ecat::configurator::ov {
 namespace {
 
 constexpr ULONG kSlaveDeployKind = 0;
-constexpr LONG kHelpTitle = 114;
-constexpr LONG kHelpDescription = 117;
 constexpr LONG kUnknownDevice = 145;
-constexpr wchar_t kHelpFile[] = L"<helpdir>:paxumecat.chm";
-constexpr wchar_t kHelpTopic[] = L"Environment_SlaveDevicePropertyDialog.html";
-
-using WString = qx::kfe::StringBase<wchar_t>;
-
-// The module's string of the id. Throws std::bad_alloc.
-CqxBSTR ResourceText(LONG id) {
-    WString text;
-    return CqxBSTR(LoadResString(text, id));
-}
+constexpr ItemHelp kHelp{114, 117, L"Environment_SlaveDevicePropertyDialog.html"};
 
 } // namespace
 
@@ -74,27 +63,7 @@ QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE CSlaveItem::GetHelpInfo(DWORD_PTR title, DWORD_PTR description, DWORD_PTR icon,
                                                   DWORD_PTR helpFile, DWORD_PTR topic) noexcept try {
-    auto* const titleOut = reinterpret_cast<BSTR*>(title);
-    auto* const descriptionOut = reinterpret_cast<BSTR*>(description);
-    auto* const iconOut = reinterpret_cast<HICON*>(icon);
-    auto* const helpFileOut = reinterpret_cast<BSTR*>(helpFile);
-    auto* const topicOut = reinterpret_cast<BSTR*>(topic);
-    if (titleOut == nullptr || descriptionOut == nullptr || iconOut == nullptr || helpFileOut == nullptr ||
-        topicOut == nullptr) {
-        return E_POINTER;
-    }
-    *titleOut = *descriptionOut = *helpFileOut = *topicOut = nullptr;
-    *iconOut = nullptr;
-    CqxBSTR titleText = ResourceText(kHelpTitle);
-    CqxBSTR descriptionText = ResourceText(kHelpDescription);
-    CqxBSTR helpFileText{WString(kHelpFile)};
-    CqxBSTR topicText{WString(kHelpTopic)};
-    static_cast<IzrItemUI*>(this)->GetIcon(0, iconOut);
-    *titleOut = titleText.Detach();
-    *descriptionOut = descriptionText.Detach();
-    *helpFileOut = helpFileText.Detach();
-    *topicOut = topicText.Detach();
-    return S_OK;
+    return AnswerHelpInfo(*static_cast<IzrItemUI*>(this), kHelp, title, description, icon, helpFile, topic);
 }
 QX_CATCH_RETURN()
 

@@ -4,24 +4,15 @@
 #include "provider/CSlaveItem.h"
 
 #include "framework/BoundaryGuard.h"
-#include "framework/CqxBSTR.h"
 #include "framework/CqxComPtr.h"
 #include "framework/ProjectItemAncestors.h"
 #include "model/CDeviceLogicItem.h"
-#include "model/LogicResult.h"
+#include "provider/ItemAnswers.h"
 #include "provider/ItemTypes.h"
 #include "provider/PropertyHelpers.h"
-#include "qx/kfe/Utf8.h"
-
-#include <objbase.h>
-
-#include <cstring>
 
 namespace qx::ecat::configurator::ov {
 namespace {
-
-constexpr HRESULT kNoLogicItem = static_cast<HRESULT>(logic::LogicInvalidArgument);
-constexpr wchar_t kProviderName[] = L"QX-Paxum for EtherCAT";
 
 // The unsigned value of the key in the item's bag; 0 when it cannot be read.
 ULONG ReadUInt32(IovProjectItem* item, const wchar_t* key) noexcept {
@@ -38,29 +29,7 @@ ULONG ReadUInt32(IovProjectItem* item, const wchar_t* key) noexcept {
 
 HRESULT STDMETHODCALLTYPE CSlaveItem::GetIOVariableCollection(BSTR* providerName, ULONG* byteCount,
                                                               BYTE** buffer) noexcept try {
-    if (providerName == nullptr || byteCount == nullptr || buffer == nullptr) {
-        return E_POINTER;
-    }
-    *providerName = nullptr;
-    *byteCount = 0;
-    *buffer = nullptr;
-    const auto* const device = GetLogicItemAs<logic::CDeviceLogicItem>();
-    if (device == nullptr) {
-        return kNoLogicItem;
-    }
-    const std::unique_ptr<char[]> blob = qx::kfe::WideToUtf8(device->GetIdentityBlob().c_str());
-    const std::size_t length = std::strlen(blob.get());
-    CqxBSTR name{qx::kfe::StringBase<wchar_t>(kProviderName)};
-    // Handed out whole or not at all.
-    auto* const bytes = static_cast<BYTE*>(::CoTaskMemAlloc(length));
-    if (bytes == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(bytes, blob.get(), length);
-    *providerName = name.Detach();
-    *byteCount = static_cast<ULONG>(length);
-    *buffer = bytes;
-    return S_OK;
+    return AnswerIOVariableCollection(GetLogicItemAs<logic::CDeviceLogicItem>(), providerName, byteCount, buffer);
 }
 QX_CATCH_RETURN()
 

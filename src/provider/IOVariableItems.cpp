@@ -69,6 +69,24 @@ HRESULT GetIOVariableAttributes(const logic::CPDOLogicItem& pdo, const logic::CI
     return S_OK;
 } QX_CATCH_RETURN_OUT_OF_MEMORY_AS(logic::LogicOutOfMemory)
 
+namespace {
+
+// What the service is told of the entry, and the service. S_FALSE for an entry whose data type
+// gives no type code: it has no I/O variable. Else the first failure.
+HRESULT PrepareIOVariable(CzrProvider* provider, const logic::CPDOLogicItem& pdo, const logic::CIOLogicItem& entry,
+                          IOVariableAttributes& attributes, CqxComPtr<IOVariableInfoService>& service) {
+    const HRESULT result = GetIOVariableAttributes(pdo, entry, attributes);
+    if (FAILED(result)) {
+        return result;
+    }
+    if (!attributes.typeCode) {
+        return S_FALSE;
+    }
+    return GetIOVariableService(provider, service);
+}
+
+} // namespace
+
 HRESULT CreateIOVariableItem(CzrProvider* provider, IUnknown* parent, logic::CPDOLogicItem* pdo,
                              logic::CIOLogicItem* entry, IUnknown** item) noexcept try {
     if (item == nullptr) {
@@ -79,16 +97,9 @@ HRESULT CreateIOVariableItem(CzrProvider* provider, IUnknown* parent, logic::CPD
         return E_POINTER;
     }
     IOVariableAttributes attributes;
-    HRESULT result = GetIOVariableAttributes(*pdo, *entry, attributes);
-    if (FAILED(result)) {
-        return result;
-    }
-    if (!attributes.typeCode) {
-        return S_FALSE;
-    }
     CqxComPtr<IOVariableInfoService> service;
-    result = GetIOVariableService(provider, service);
-    if (FAILED(result)) {
+    HRESULT result = PrepareIOVariable(provider, *pdo, *entry, attributes, service);
+    if (result != S_OK) {
         return result;
     }
     CqxComPtr<IUnknown> made;
@@ -127,16 +138,9 @@ HRESULT UpdateIOVariableItem(CzrProvider* provider, logic::CPDOLogicItem* pdo, l
         return E_POINTER;
     }
     IOVariableAttributes attributes;
-    HRESULT result = GetIOVariableAttributes(*pdo, *entry, attributes);
-    if (FAILED(result)) {
-        return result;
-    }
-    if (!attributes.typeCode) {
-        return S_FALSE;
-    }
     CqxComPtr<IOVariableInfoService> service;
-    result = GetIOVariableService(provider, service);
-    if (FAILED(result)) {
+    HRESULT result = PrepareIOVariable(provider, *pdo, *entry, attributes, service);
+    if (result != S_OK) {
         return result;
     }
     result = service->UpdateIOVariable(item, attributes.name.c_str(), *attributes.typeCode, attributes.direction,

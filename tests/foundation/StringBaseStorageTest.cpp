@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -40,6 +41,38 @@ TYPED_TEST(StringBaseStorageTest, EmptyStringOwnsATerminator) {
     EXPECT_EQ(0u, empty.Length());
     EXPECT_EQ(0u, empty.Capacity());
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// A move hands the buffer over without allocating; the string moved from is empty and takes
+// every edit, and nothing is freed twice (the fixture checks the task allocator).
+TYPED_TEST(StringBaseStorageTest, MovingHandsTheBufferOverAndLeavesAUsableEmptyString) {
+    using S = StringBase<TypeParam>;
+    S source = Make<TypeParam>("moved\0text"sv);
+    const TypeParam* const buffer = source.c_str();
+
+    S target(std::move(source));
+    EXPECT_EQ(buffer, target.c_str());
+    EXPECT_EQ(Units<TypeParam>("moved\0text"sv), Text(target));
+    ASSERT_NE(nullptr, source.c_str());
+    EXPECT_EQ(TypeParam(), *source.c_str());
+    EXPECT_TRUE(source.IsEmpty());
+    EXPECT_EQ(0u, source.Capacity());
+
+    source.Erase(0, 0);
+    source = source;
+    EXPECT_TRUE(source.IsEmpty());
+    source.Append(2, TypeParam('x'));
+    EXPECT_EQ(Units<TypeParam>("xx"sv), Text(source));
+
+    S other;
+    S emptied = Make<TypeParam>("y"sv);
+    other = std::move(emptied);
+    EXPECT_EQ(Units<TypeParam>("y"sv), Text(other));
+    emptied = Make<TypeParam>("again"sv);
+    EXPECT_EQ(Units<TypeParam>("again"sv), Text(emptied));
+    S movedAway(std::move(emptied));
+    emptied = movedAway;
+    EXPECT_EQ(Text(movedAway), Text(emptied));
 }
 
 TYPED_TEST(StringBaseStorageTest, EveryConstructorAllocatesExactlyTheLength) {

@@ -142,8 +142,14 @@ StringBase<T, R1, R2>::StringBase(Utf8Tag, const Other& text) {
 }
 
 template <typename T, typename R1, typename R2>
+StringBase<T, R1, R2>::StringBase(StringBase&& other) noexcept
+    : begin_(other.begin_), end_(other.end_), capacityEnd_(other.capacityEnd_) {
+    other.Rebuffer(SharedEmpty(), 0, 0);
+}
+
+template <typename T, typename R1, typename R2>
 StringBase<T, R1, R2>::~StringBase() {
-    TaskMemFree(begin_);
+    TaskMemFree(OwnedBlock());
     // A use after destruction then faults at once instead of reading freed memory.
     begin_ = nullptr;
 }
@@ -171,6 +177,14 @@ void StringBase<T, R1, R2>::InitConverted(const OtherUnit* first, const OtherUni
 template <typename T, typename R1, typename R2>
 StringBase<T, R1, R2>& StringBase<T, R1, R2>::operator=(const StringBase& other) {
     return Assign(other.begin_, other.Length());
+}
+
+template <typename T, typename R1, typename R2>
+StringBase<T, R1, R2>& StringBase<T, R1, R2>::operator=(StringBase&& other) noexcept {
+    std::swap(begin_, other.begin_);
+    std::swap(end_, other.end_);
+    std::swap(capacityEnd_, other.capacityEnd_);
+    return *this;
 }
 
 template <typename T, typename R1, typename R2>
@@ -276,13 +290,13 @@ T* StringBase<T, R1, R2>::GrowBy(size_type count) {
     size_type capacity = needed.Value();
     try {
         const SafeInteger doubled = needed.Double();
-        block = TryTaskMemRealloc(begin_, BufferBytes<T>(doubled.Value()));
+        block = TryTaskMemRealloc(OwnedBlock(), BufferBytes<T>(doubled.Value()));
         capacity = doubled.Value();
     } catch (const exception::OutOfRange&) {
         // A length too large to double still gets its exact room below.
     }
     if (block == nullptr) {
-        block = TaskMemRealloc(begin_, BufferBytes<T>(needed.Value()));
+        block = TaskMemRealloc(OwnedBlock(), BufferBytes<T>(needed.Value()));
         capacity = needed.Value();
     }
     Rebuffer(block, length, capacity);
@@ -297,9 +311,9 @@ void StringBase<T, R1, R2>::FitTo(size_type length) {
     const size_type kept = std::min(Length(), length);
     const size_type capacity = Capacity();
     if (length > capacity) {
-        Rebuffer(TaskMemRealloc(begin_, BufferBytes<T>(length)), kept, length);
+        Rebuffer(TaskMemRealloc(OwnedBlock(), BufferBytes<T>(length)), kept, length);
     } else if (std::uint64_t{length} * 2 < capacity) {
-        if (void* block = TryTaskMemRealloc(begin_, BufferBytes<T>(length))) {
+        if (void* block = TryTaskMemRealloc(OwnedBlock(), BufferBytes<T>(length))) {
             Rebuffer(block, kept, length);
         }
     }
@@ -313,9 +327,22 @@ void StringBase<T, R1, R2>::Rebuffer(void* block, size_type length, size_type ca
 }
 
 template <typename T, typename R1, typename R2>
+T* StringBase<T, R1, R2>::SharedEmpty() noexcept {
+    static T terminator[1] = {};
+    return terminator;
+}
+
+template <typename T, typename R1, typename R2>
+void* StringBase<T, R1, R2>::OwnedBlock() const noexcept {
+    return begin_ != SharedEmpty() ? begin_ : nullptr;
+}
+
+template <typename T, typename R1, typename R2>
 void StringBase<T, R1, R2>::SetLength(size_type length) noexcept {
     end_ = begin_ + length;
-    *end_ = T();
+    if (OwnedBlock() != nullptr) {
+        *end_ = T();
+    }
 }
 
 template <typename T, typename R1, typename R2>
@@ -351,7 +378,9 @@ StringBase<T, R1, R2>& StringBase<T, R1, R2>::Erase(size_type pos, size_type cou
         ThrowOffsetOutOfRange();
     }
     const size_type erased = std::min(length - pos, count);
-    std::char_traits<T>::move(begin_ + pos, begin_ + pos + erased, length - pos - erased + 1);
+    if (erased != 0) {
+        std::char_traits<T>::move(begin_ + pos, begin_ + pos + erased, length - pos - erased + 1);
+    }
     end_ -= erased;
     if (shrink) {
         FitTo(length - erased);

@@ -40,13 +40,16 @@ public:
     // As a count: to the end. As a search result: not found.
     static constexpr size_type npos = 0xFFFFFFFF;
 
-    // Every constructor allocates exactly length + 1 units, so that the capacity is the length.
+    // Every constructor allocates exactly length + 1 units, so that the capacity is the length;
+    // only moving allocates nothing: the moved-from string is left empty, on a shared
+    // terminator that no allocator owns (capacity 0), and stays usable.
     StringBase();
     StringBase(const T* text);
     StringBase(const T* text, size_type length);
     StringBase(const T* first, const T* last);
     StringBase(size_type count, T unit);
     StringBase(const StringBase& other);
+    StringBase(StringBase&& other) noexcept;
     // min(count, other length - pos) units of other from pos.
     StringBase(const StringBase& other, size_type pos, size_type count);
     StringBase(const StringBase& left, const StringBase& right);
@@ -59,6 +62,8 @@ public:
     ~StringBase();
 
     StringBase& operator=(const StringBase& other);
+    // Exchanges the buffers.
+    StringBase& operator=(StringBase&& other) noexcept;
     StringBase& operator=(const T* text);
     // Converts into a new buffer of its own first, so a failed conversion changes nothing.
     StringBase& operator=(const OtherUnit* text);
@@ -162,6 +167,10 @@ private:
     void Rebuffer(void* block, size_type length, size_type capacity) noexcept;
     void SetLength(size_type length) noexcept;
     bool Holds(const T* units) const noexcept;
+    // The terminator of moved-from strings; never written, never freed.
+    static T* SharedEmpty() noexcept;
+    // The buffer to hand to the allocator: null for the shared terminator.
+    void* OwnedBlock() const noexcept;
 
     T* begin_;
     T* end_;

@@ -3,7 +3,9 @@
 #include "provider/CMasterItem.h"
 
 #include "model/CCommonLogicItem.h"
+#include "model/CDeviceLogicItem.h"
 #include "model/CSlaveLogicItem.h"
+#include "provider/IOVariableLinks.h"
 #include "provider/ItemTypes.h"
 #include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
@@ -44,54 +46,70 @@ void ForEachChild(IovProjectItem& hostItem, const std::function<void(IovProjectI
     }
 }
 
-// Initialize again on the logic item that the host item's "_logicItemPtr" names; null when it
-// names none (a chassis module whose logic item is made later), which is passed over.
-logic::CCommonLogicItem* ReinitializeLogicItem(IovProjectItem& hostItem) {
+// The logic item that the host item's "_logicItemPtr" names; null when it names none (a chassis
+// module whose logic item is made later), which is passed over.
+logic::CCommonLogicItem* LinkedLogicItemOf(IovProjectItem& hostItem) {
     CqxComPtr<IovProjectPropertyBag> bag;
     if (FAILED(GetItemPropertyBag(&hostItem, bag.Receive()))) {
         return nullptr;
     }
-    logic::CCommonLogicItem* const item = LinkedLogicItem<logic::CCommonLogicItem>(*bag.Get());
-    if (item != nullptr) {
-        // A profile that still does not match leaves the device as it was found; the check
-        // reports it.
-        item->Initialize();
-    }
-    return item;
+    return LinkedLogicItem<logic::CCommonLogicItem>(*bag.Get());
 }
 
-void Reload(const GUID& type, IovProjectItem& hostItem) {
+// Initialize again on the device, with the project's settings put back on a slave (the rebuilt
+// collections start from the profile; a slave whose keys are incomplete keeps the profile's).
+// The rebuilt entries are new: the I/O-variable items of the old ones are linked to them again,
+// which a chassis module's peek item, whose variables are not this module's, does without.
+void Reinitialize(CzrProvider* provider, const GUID& type, IovProjectItem& hostItem) {
+    logic::CCommonLogicItem* const item = LinkedLogicItemOf(hostItem);
+    auto* const device = dynamic_cast<logic::CDeviceLogicItem*>(item);
+    if (device == nullptr) {
+        if (item != nullptr) {
+            item->Initialize();
+        }
+        return;
+    }
+    const IOVariableLinkSnapshot links(*device);
+    // A profile that still does not match leaves the device as it was found; the check
+    // reports it.
+    device->Initialize();
+    if (auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(device)) {
+        LoadSlaveSettings(&hostItem, slave);
+    }
+    if (provider != nullptr && !IsBrevModulePeekType(&type)) {
+        // What cannot be linked again is left for the next synchronisation of the items.
+        links.Relink(provider, hostItem, *device);
+    }
+}
+
+void Reload(CzrProvider* provider, const GUID& type, IovProjectItem& hostItem) {
     if (IsECATMasterType(&type)) {
-        ForEachChild(hostItem, [](IovProjectItem& child, const GUID& childType) {
+        ForEachChild(hostItem, [provider](IovProjectItem& child, const GUID& childType) {
             if (IsECATEnetSlaveType(&childType) || IsECATBrevSlaveType(&childType)) {
-                Reload(childType, child);
+                Reload(provider, childType, child);
             }
         });
     } else if (IsSlaveType(type)) {
-        if (auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(ReinitializeLogicItem(hostItem))) {
-            // The rebuilt collections start from the profile: the project's PDO choice and init
-            // commands are put back. A slave whose keys are incomplete keeps the profile's.
-            LoadSlaveSettings(&hostItem, slave);
-        }
+        Reinitialize(provider, type, hostItem);
         const bool underEnetSlave = IsECATEnetSlaveType(&type);
-        ForEachChild(hostItem, [underEnetSlave](IovProjectItem& child, const GUID& childType) {
+        ForEachChild(hostItem, [provider, underEnetSlave](IovProjectItem& child, const GUID& childType) {
             if ((underEnetSlave && IsECATEbusSlaveType(&childType)) || IsModuleKind(childType)) {
-                Reload(childType, child);
+                Reload(provider, childType, child);
             }
         });
     } else if (IsModuleKind(type)) {
-        ReinitializeLogicItem(hostItem);
+        Reinitialize(provider, type, hostItem);
     }
 }
 
 } // namespace
 
-void CMasterItem::ReloadDeviceSubtree(const GUID& type, IovProjectItem* hostItem) noexcept {
+void CMasterItem::ReloadDeviceSubtree(CzrProvider* provider, const GUID& type, IovProjectItem* hostItem) noexcept {
     if (hostItem == nullptr) {
         return;
     }
     try {
-        Reload(type, *hostItem);
+        Reload(provider, type, *hostItem);
     } catch (...) {
         // What was re-initialised stays so; the rest keeps its former profile data.
     }

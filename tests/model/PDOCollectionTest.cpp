@@ -286,6 +286,19 @@ TEST_F(PDOCollection, ApplyingTheSelectionAgainMarksNothing) {
     EXPECT_EQ(expected, States(pdos));
 }
 
+TEST_F(PDOCollection, ApplyingTheSelectionWithoutItsProfileAnswersTheFailureAndChangesNothing) {
+    CSlaveLogicItem* const slave = Slave(kDigitalIO);
+    CPDOCollectionLogicItem& pdos = PDOs(*slave);
+    pdos.SelectPDOs(L"6657:");
+    const std::vector<PdoState> before = States(pdos);
+    // A revision that no profile has: the defaults cannot be read any more.
+    slave->GetIdentity().revisionNumber = 0x7777;
+    const std::int32_t result = pdos.ApplySelection(true, true);
+    EXPECT_EQ(kDDNotFound, result);
+    slave->GetIdentity().revisionNumber = kRevision1;
+    EXPECT_EQ(before, States(pdos));
+}
+
 TEST_F(PDOCollection, PDOsAndEntriesStoreTheirKeys) {
     const CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
     CPDOLogicItem& status = *ByIndex(pdos, 0x1A00);

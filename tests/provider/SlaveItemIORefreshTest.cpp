@@ -213,6 +213,16 @@ TEST_F(SlaveItemIORefreshTest, ASlaveWithoutPDOsChangesNothing) {
     EXPECT_EQ(L"<none>", Text(item_.Get(), L"ECAT.Slave.SelectedPDOIndex"));
 }
 
+TEST_F(SlaveItemIORefreshTest, ASlaveItemWithoutLogicItemChangesNothing) {
+    item_ = project_->Root()->AddChild(kEnetSlaveType, L"Unlinked");
+    CqxComPtr<IzrBindable2> bindable = Query<IzrBindable2>(item_.Get());
+    ASSERT_EQ(S_OK, bindable->BindToHost());
+    Seed(L"Kept", kIn);
+    EXPECT_EQ(static_cast<HRESULT>(0x80054402), Refresh(true, true));
+    EXPECT_EQ((std::vector<Variable>{{L"Kept", kIn}}), Variables());
+    EXPECT_EQ(L"<none>", Text(item_.Get(), L"ECAT.Slave.SelectedPDOIndex"));
+}
+
 TEST_F(SlaveItemIORefreshTest, AFailingCreateStopsWithWhatWasMadeAndRemovesNothing) {
     AddSlave();
     Seed(L"Stale In", kIn);

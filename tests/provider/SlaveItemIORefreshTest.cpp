@@ -15,6 +15,7 @@
 #include "model/ModelDeviceManager.h"
 #include "provider/CMasterItem.h"
 #include "provider/CSlaveItem.h"
+#include "support/RefusalLoop.h"
 
 #include <host/DeviceItemInfo.h>
 #include <host/IOVariables.h>
@@ -230,6 +231,32 @@ TEST_F(SlaveItemIORefreshTest, AFailingCreateStopsWithWhatWasMadeAndRemovesNothi
     EXPECT_EQ(E_ACCESSDENIED, Refresh(true, false));
     EXPECT_EQ((std::vector<Variable>{{L"Inputs-Status", kIn}, {L"Stale In", kIn}}), Variables());
     EXPECT_EQ(L"6656:5632:", Text(item_.Get(), L"ECAT.Slave.SelectedPDOIndex"));
+}
+
+// Memory running out anywhere, in the module or in the host, ends the refresh with a failure
+// before anything is removed, or is absorbed by the host's removal, which nothing checks.
+TEST_F(SlaveItemIORefreshTest, MemoryRunningOutStopsTheRefreshBeforeAnythingIsRemoved) {
+    qx::test::HeapRefusals refusals(qx::test::Refuse::TheFirstOnly);
+    qx::test::RefusalLoop loop(refusals, qx::test::Leaks::Unchecked);
+    while (loop.NextRound()) {
+        if (item_) {
+            project_->Root()->RemoveChild(Host(item_.Get()), 0);
+        }
+        AddSlave();
+        HostComPtr<HostProjectItem> stale = Seed(L"Stale In", kIn);
+        const HRESULT result = loop.Run([&] { return Refresh(true, false); });
+        if (FAILED(result)) {
+            EXPECT_TRUE(result == kOutOfMemory || result == E_OUTOFMEMORY) << loop << " " << std::hex << result;
+            EXPECT_TRUE(IsChild(stale.Get())) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result) << loop;
+        }
+        if (!loop.Refused()) {
+            EXPECT_EQ((std::vector<Variable>{{L"Inputs-Count", kIn}, {L"Inputs-Status", kIn}, {L"Inputs-Value", kIn}}),
+                      Variables());
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 TEST_F(SlaveItemIORefreshTest, ARebuildOfThePDOsLinksTheItemsToTheNewEntries) {

@@ -61,7 +61,7 @@ public:
 
     // Re-initialises the logic items below the host item of the type after new device profiles
     // came in; items whose "_logicItemPtr" names no logic item are passed over, their children
-    // still visited. The I/O-variable items of the rebuilt entries are linked to them again
+    // still visited. The I/O-variable items of a slave's rebuilt entries are linked to them again
     // through provider's host (left as they are without provider).
     static void ReloadDeviceSubtree(CzrProvider* provider, const GUID& type, IovProjectItem* hostItem) noexcept;
 

@@ -3,7 +3,6 @@
 #include "provider/CMasterItem.h"
 
 #include "model/CCommonLogicItem.h"
-#include "model/CDeviceLogicItem.h"
 #include "model/CSlaveLogicItem.h"
 #include "provider/IOVariableLinks.h"
 #include "provider/ItemTypes.h"
@@ -56,29 +55,26 @@ logic::CCommonLogicItem* LinkedLogicItemOf(IovProjectItem& hostItem) {
     return LinkedLogicItem<logic::CCommonLogicItem>(*bag.Get());
 }
 
-// Initialize again on the device, with the project's settings put back on a slave (the rebuilt
-// collections start from the profile; a slave whose keys are incomplete keeps the profile's).
-// The rebuilt entries are new: the I/O-variable items of the old ones are linked to them again,
-// which a chassis module's peek item, whose variables are not this module's, does without.
-void Reinitialize(CzrProvider* provider, const GUID& type, IovProjectItem& hostItem) {
+// Initialize again on the logic item. A slave gets the project's settings back (its rebuilt
+// collections start from the profile; a slave whose keys are incomplete keeps the profile's),
+// and its rebuilt entries, which are new, are linked to the I/O-variable items of the old ones.
+void Reinitialize(CzrProvider* provider, IovProjectItem& hostItem) {
     logic::CCommonLogicItem* const item = LinkedLogicItemOf(hostItem);
-    auto* const device = dynamic_cast<logic::CDeviceLogicItem*>(item);
-    if (device == nullptr) {
+    auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(item);
+    if (slave == nullptr) {
         if (item != nullptr) {
+            // A profile that still does not match leaves the device as it was found; the check
+            // reports it.
             item->Initialize();
         }
         return;
     }
-    const IOVariableLinkSnapshot links(*device);
-    // A profile that still does not match leaves the device as it was found; the check
-    // reports it.
-    device->Initialize();
-    if (auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(device)) {
-        LoadSlaveSettings(&hostItem, slave);
-    }
-    if (provider != nullptr && !IsBrevModulePeekType(&type)) {
-        // What cannot be linked again is left for the next synchronisation of the items.
-        links.Relink(provider, hostItem, *device);
+    const IOVariableLinkSnapshot links(*slave);
+    slave->Initialize();
+    LoadSlaveSettings(&hostItem, slave);
+    if (provider != nullptr) {
+        // What cannot be linked again is left for the next refresh of the items.
+        links.Relink(provider, hostItem, *slave);
     }
 }
 
@@ -90,7 +86,7 @@ void Reload(CzrProvider* provider, const GUID& type, IovProjectItem& hostItem) {
             }
         });
     } else if (IsSlaveType(type)) {
-        Reinitialize(provider, type, hostItem);
+        Reinitialize(provider, hostItem);
         const bool underEnetSlave = IsECATEnetSlaveType(&type);
         ForEachChild(hostItem, [provider, underEnetSlave](IovProjectItem& child, const GUID& childType) {
             if ((underEnetSlave && IsECATEbusSlaveType(&childType)) || IsModuleKind(childType)) {
@@ -98,7 +94,7 @@ void Reload(CzrProvider* provider, const GUID& type, IovProjectItem& hostItem) {
             }
         });
     } else if (IsModuleKind(type)) {
-        Reinitialize(provider, type, hostItem);
+        Reinitialize(provider, hostItem);
     }
 }
 

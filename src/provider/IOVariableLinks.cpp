@@ -1,6 +1,7 @@
 #include "provider/IOVariableLinks.h"
 
 #include "framework/BoundaryGuard.h"
+#include "framework/CqxBSTR.h"
 #include "framework/CqxComPtr.h"
 #include "framework/QXIM.h"
 #include "model/CDeviceLogicItem.h"
@@ -12,6 +13,8 @@
 #include "provider/ItemTypes.h"
 #include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
+
+#include <algorithm>
 
 namespace qx::ecat::configurator::ov {
 namespace {
@@ -25,6 +28,35 @@ CqxComPtr<IovProjectItem> FindIOVariableItem(IovProject& project, const GUID& id
         return {};
     }
     return found;
+}
+
+// The I/O-variable children of the host item that none of the ids names, by name (without
+// regard to case, as the program's text type compares). Throws std::bad_alloc.
+std::map<qx::kfe::StringBase<wchar_t>, CqxComPtr<IovProjectItem>> UnlinkedIOVariableItems(
+    IovProjectItem& hostItem, const std::map<IOVariableLinkSnapshot::Place, GUID>& ids) {
+    std::map<qx::kfe::StringBase<wchar_t>, CqxComPtr<IovProjectItem>> found;
+    CqxComPtr<IovEnumProjectItem> children;
+    if (FAILED(hostItem.EnumChildren(children.Receive())) || !children) {
+        return found;
+    }
+    for (;;) {
+        CqxComPtr<IovProjectItem> child;
+        ULONG fetched = 0;
+        if (children->Next(1, child.Receive(), &fetched) != S_OK || !child) {
+            return found;
+        }
+        QXIM identity;
+        CqxBSTR name;
+        if (FAILED(child->GetQXIM(&identity)) || !::IsEqualGUID(identity.type, kIOVariableItemType) ||
+            FAILED(child->GetName(name.Receive())) || name.Get() == nullptr) {
+            continue;
+        }
+        const bool linked = std::any_of(ids.begin(), ids.end(),
+                                        [&](const auto& link) { return ::IsEqualGUID(link.second, identity.id); });
+        if (!linked) {
+            found.insert_or_assign(qx::kfe::StringBase<wchar_t>(name.Get()), child);
+        }
+    }
 }
 
 } // namespace
@@ -101,6 +133,9 @@ HRESULT IOVariableLinkSnapshot::Relink(CzrProvider* provider, IovProjectItem& ho
     }
     static const logic::LogicItemList kNoPdos;
     std::map<Place, GUID> gone = items_;
+    // Items that no entry knew (a project opened from its file) are taken by name before any
+    // new one is made, so that a reload never doubles a variable.
+    auto unlinked = UnlinkedIOVariableItems(hostItem, items_);
     for (const auto& child : pdos != nullptr ? pdos->GetChildren() : kNoPdos) {
         auto* const pdo = dynamic_cast<logic::CPDOLogicItem*>(child.get());
         if (pdo == nullptr || !pdo->IsAssigned()) {
@@ -115,6 +150,9 @@ HRESULT IOVariableLinkSnapshot::Relink(CzrProvider* provider, IovProjectItem& ho
             CqxComPtr<IovProjectItem> item;
             if (before != gone.end()) {
                 item = FindIOVariableItem(*project.Get(), before->second);
+            } else if (const auto named = unlinked.find(MakeIOVariableName(*pdo, *entry)); named != unlinked.end()) {
+                item = named->second;
+                unlinked.erase(named);
             }
             if (!item) {
                 CqxComPtr<IUnknown> made;
@@ -131,7 +169,7 @@ HRESULT IOVariableLinkSnapshot::Relink(CzrProvider* provider, IovProjectItem& ho
             if (FAILED(result)) {
                 return result;
             }
-            if (result == S_OK) {
+            if (result == S_OK && before != gone.end()) {
                 gone.erase(before);
             }
         }

@@ -38,19 +38,22 @@ public:
     explicit IOVariableLinkSnapshot(const logic::CDeviceLogicItem& device);
 
     // The new entries of the device's assigned PDOs take the items that entries at their place
-    // had (updated to what they are now), entries at a new place get new items under hostItem,
-    // and the items whose place is gone are removed. Entries without a name, a data type or a
+    // had (updated to what they are now); entries at a new place take an item of their
+    // variable's name that no entry knew, or get a new one under hostItem; the items whose place
+    // is gone are removed. Entries without a name, a data type or a
     // data type code get no item. S_OK; the first failure of the host's look-up, create or
     // update ends the walk with nothing removed.
     HRESULT Relink(CzrProvider* provider, IovProjectItem& hostItem, logic::CDeviceLogicItem& device) const noexcept;
 
-private:
+    // Where an entry sits in its device's profile.
     struct Place {
         std::uint16_t pdoIndex;
         std::uint16_t objectIndex;
         std::uint8_t subIndex;
         auto operator<=>(const Place&) const = default;
     };
+
+private:
     static Place PlaceOf(const logic::CIOLogicItem& entry);
 
     std::map<Place, GUID> items_;

@@ -288,6 +288,27 @@ TEST_F(SlaveItemIORefreshTest, ARebuildOfThePDOsLinksTheItemsToTheNewEntries) {
     ExpectEveryVariableLinked();
 }
 
+TEST_F(SlaveItemIORefreshTest, AReloadTakesTheItemsThatNoEntryKnewByNameInsteadOfDoublingThem) {
+    AddSlave();
+    // As a project opened from its file has them: items, but no entry that knows them.
+    HostComPtr<HostProjectItem> status = Seed(L"inputs-status", kIn);
+    HostComPtr<HostProjectItem> other = Seed(L"Something Else", kIn);
+
+    CMasterItem::ReloadDeviceSubtree(provider_.Get(), kEnetSlaveType, Host(item_.Get()));
+
+    EXPECT_EQ((std::vector<Variable>{{L"Inputs-Count", kIn},
+                                     {L"Inputs-Status", kIn},
+                                     {L"Inputs-Value", kIn},
+                                     {L"Outputs-Control", kOut},
+                                     {L"Outputs-Setpoint", kOut},
+                                     {L"Something Else", kIn}}),
+              Variables());
+    EXPECT_TRUE(IsChild(status.Get()));
+    const HostProperty* const link = status->Bag()->Find(L"_logicItemPtr");
+    ASSERT_NE(nullptr, link);
+    EXPECT_NE(nullptr, LiveLogicItems::Find(static_cast<LONG>(link->number)));
+}
+
 TEST_F(SlaveItemIORefreshTest, ARefreshLinksItemsThatARebuildLeftBehindByName) {
     AddSlave();
     ASSERT_EQ(S_OK, Refresh(true, true));

@@ -22,7 +22,8 @@ namespace qx::ecat::configurator::ov {
 namespace {
 
 constexpr HRESULT kNoLogicItem = static_cast<HRESULT>(logic::LogicInvalidArgument);
-constexpr HRESULT kOutOfMemory = static_cast<HRESULT>(logic::LogicOutOfMemory);
+// The host components know a slave without PDOs by the model's out-of-memory code.
+constexpr HRESULT kNoPDOCollection = static_cast<HRESULT>(logic::LogicOutOfMemory);
 constexpr ULONG kPersist = 1;
 constexpr ULONG kInputDirection = 0;
 constexpr ULONG kOutputDirection = 1;
@@ -40,7 +41,7 @@ HRESULT STDMETHODCALLTYPE CSlaveItem::RefreshDefaultPDO(bool inputs, bool output
     }
     logic::CPDOCollectionLogicItem* const pdos = slave->GetPDOCollection();
     if (pdos == nullptr) {
-        return kOutOfMemory;
+        return kNoPDOCollection;
     }
     const HRESULT applied = pdos->ApplySelection(inputs, outputs);
     if (FAILED(applied)) {

@@ -5,6 +5,8 @@
 #include "BaseItemFixture.h"
 #include "IOVariableFixture.h"
 
+#include "HostResults.h"
+
 #include "model/CIOLogicItem.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CPDOCollectionLogicItem.h"
@@ -231,6 +233,16 @@ TEST_F(SlaveItemIORefreshTest, AFailingCreateStopsWithWhatWasMadeAndRemovesNothi
     EXPECT_EQ(E_ACCESSDENIED, Refresh(true, false));
     EXPECT_EQ((std::vector<Variable>{{L"Inputs-Status", kIn}, {L"Stale In", kIn}}), Variables());
     EXPECT_EQ(L"6656:5632:", Text(item_.Get(), L"ECAT.Slave.SelectedPDOIndex"));
+}
+
+TEST_F(SlaveItemIORefreshTest, AVariableTheServiceCannotDescribeStopsTheRefreshBeforeAnyItemChanges) {
+    AddSlave();
+    Seed(L"Stale In", kIn);
+    // An I/O-variable item that the service did not make: it keeps none of its values.
+    item_->AddChild(kIOVariableType, L"Foreign");
+    EXPECT_EQ(kHostNotFound, Refresh(true, true));
+    ASSERT_EQ(2u, item_->Children().size());
+    EXPECT_EQ(L"Stale In", item_->Children()[0]->Name());
 }
 
 // Memory running out anywhere, in the module or in the host, ends the refresh with a failure

@@ -107,7 +107,8 @@ public:
 
     // --- IqxECATRrefreshDefaultPDO ----------------------------------------------------------
     // The PDOs of the chosen directions take the profile's default selection, which is written
-    // as "ECAT.Slave.SelectedPDOIndex"; then SyncIOVariableItems. 0x80054402 without a logic
+    // as "ECAT.Slave.SelectedPDOIndex"; then SyncIOVariableItems, after which the PDOs of
+    // those directions carry no change marks (their items are made). 0x80054402 without a logic
     // item, 0x80054401 for a slave without PDO collection (nothing changed); the failure of the
     // selection, of the write or of the synchronisation.
     HRESULT STDMETHODCALLTYPE RefreshDefaultPDO(bool inputs, bool outputs) noexcept override;

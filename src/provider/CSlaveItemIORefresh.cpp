@@ -32,6 +32,15 @@ bool IsChosen(bool isInput, bool inputs, bool outputs) noexcept {
     return isInput ? inputs : outputs;
 }
 
+void ClearChangeMarks(const logic::CPDOCollectionLogicItem& pdos, bool inputs, bool outputs) {
+    for (const auto& child : pdos.GetChildren()) {
+        auto* const pdo = dynamic_cast<logic::CPDOLogicItem*>(child.get());
+        if (pdo != nullptr && IsChosen(pdo->IsTxPDO(), inputs, outputs)) {
+            pdo->SetChangeMark(logic::PDOUnchanged);
+        }
+    }
+}
+
 } // namespace
 
 HRESULT STDMETHODCALLTYPE CSlaveItem::RefreshDefaultPDO(bool inputs, bool outputs) noexcept try {
@@ -51,7 +60,11 @@ HRESULT STDMETHODCALLTYPE CSlaveItem::RefreshDefaultPDO(bool inputs, bool output
     if (FAILED(written)) {
         return written;
     }
-    return SyncIOVariableItems(pdos, inputs, outputs);
+    const HRESULT synced = SyncIOVariableItems(pdos, inputs, outputs);
+    // The items have followed the change (or stopped half-way, where binding the PDOs marked
+    // as newly assigned again would double what was made): the marks are used up either way.
+    ClearChangeMarks(*pdos, inputs, outputs);
+    return synced;
 }
 QX_CATCH_RETURN_OUT_OF_MEMORY_AS(logic::LogicOutOfMemory)
 

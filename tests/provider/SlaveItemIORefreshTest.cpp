@@ -207,6 +207,16 @@ TEST_F(SlaveItemIORefreshTest, ItemsFollowTheirEntriesAndNoEntryKeepsTheIdOfARem
     }
 }
 
+// The property dialog binds the PDOs that a selection newly assigned; after a refresh their
+// items stand already.
+TEST_F(SlaveItemIORefreshTest, ARefreshLeavesNoMarksForTheDialogToBindAgain) {
+    AddSlave()->GetPDOCollection()->SelectPDOs(L"6657:");
+    ASSERT_EQ(S_OK, Refresh(true, true));
+    const std::vector<Variable> refreshed = Variables();
+    EXPECT_EQ(S_OK, SlaveObject()->ResyncPDOs());
+    EXPECT_EQ(refreshed, Variables());
+}
+
 TEST_F(SlaveItemIORefreshTest, ASlaveWithoutPDOsChangesNothing) {
     AddSlave(0x7777);
     ASSERT_EQ(nullptr, slave_->GetPDOCollection());

@@ -182,6 +182,15 @@ std::int32_t CPDOCollectionLogicItem::ApplySelection(bool inputs, bool outputs) 
     return LogicOk;
 }
 
+void CPDOCollectionLogicItem::ClearChangeMarks(bool tx, bool rx) {
+    for (const auto& child : GetChildren()) {
+        auto* const pdo = dynamic_cast<CPDOLogicItem*>(child.get());
+        if (pdo != nullptr && (pdo->IsTxPDO() ? tx : rx)) {
+            pdo->SetChangeMark(PDOUnchanged);
+        }
+    }
+}
+
 StringBase<wchar_t> CPDOCollectionLogicItem::GetSelectionText() const {
     return selectionText_;
 }

@@ -51,6 +51,9 @@ public:
     // marks what changed as SelectPDOs does; the selection text stays. 0, or the failure of
     // reading a default, with nothing changed.
     std::int32_t ApplySelection(bool inputs, bool outputs);
+    // Clears the change marks of the PDOs of the given directions, once their project items have
+    // followed the change.
+    void ClearChangeMarks(bool tx, bool rx);
     // The last text given to SelectPDOs.
     qx::kfe::StringBase<wchar_t> GetSelectionText() const;
 

@@ -32,15 +32,6 @@ bool IsChosen(bool isInput, bool inputs, bool outputs) noexcept {
     return isInput ? inputs : outputs;
 }
 
-void ClearChangeMarks(const logic::CPDOCollectionLogicItem& pdos, bool inputs, bool outputs) {
-    for (const auto& child : pdos.GetChildren()) {
-        auto* const pdo = dynamic_cast<logic::CPDOLogicItem*>(child.get());
-        if (pdo != nullptr && IsChosen(pdo->IsTxPDO(), inputs, outputs)) {
-            pdo->SetChangeMark(logic::PDOUnchanged);
-        }
-    }
-}
-
 } // namespace
 
 HRESULT STDMETHODCALLTYPE CSlaveItem::RefreshDefaultPDO(bool inputs, bool outputs) noexcept try {
@@ -63,7 +54,7 @@ HRESULT STDMETHODCALLTYPE CSlaveItem::RefreshDefaultPDO(bool inputs, bool output
     const HRESULT synced = SyncIOVariableItems(pdos, inputs, outputs);
     // The items have followed the change (or stopped half-way, where binding the PDOs marked
     // as newly assigned again would double what was made): the marks are used up either way.
-    ClearChangeMarks(*pdos, inputs, outputs);
+    pdos->ClearChangeMarks(inputs, outputs);
     return synced;
 }
 QX_CATCH_RETURN_OUT_OF_MEMORY_AS(logic::LogicOutOfMemory)

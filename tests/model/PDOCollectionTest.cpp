@@ -299,6 +299,15 @@ TEST_F(PDOCollection, ApplyingTheSelectionWithoutItsProfileAnswersTheFailureAndC
     EXPECT_EQ(before, States(pdos));
 }
 
+TEST_F(PDOCollection, ClearingTheMarksOfADirectionLeavesTheOthers) {
+    CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
+    pdos.SelectPDOs(L"6657:5633:");
+    pdos.ClearChangeMarks(true, false);
+    const std::vector<PdoState> expected = {
+        {0x1A00, 255, 0}, {0x1A01, 3, 0}, {0x1A02, 255, 0}, {0x1600, 2, 0}, {0x1601, 2, 1}};
+    EXPECT_EQ(expected, States(pdos));
+}
+
 TEST_F(PDOCollection, PDOsAndEntriesStoreTheirKeys) {
     const CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
     CPDOLogicItem& status = *ByIndex(pdos, 0x1A00);

@@ -308,6 +308,9 @@ TEST_F(SlaveItemIORefreshTest, ARebuildOfThePDOsLinksTheItemsToTheNewEntries) {
               Variables());
     EXPECT_TRUE(IsChild(control.Get()));
     ExpectEveryVariableLinked();
+    const std::vector<Variable> reloaded = Variables();
+    EXPECT_EQ(S_OK, SlaveObject()->ResyncPDOs());
+    EXPECT_EQ(reloaded, Variables()) << "the dialog binds nothing again";
 }
 
 TEST_F(SlaveItemIORefreshTest, AReloadTakesTheItemsThatNoEntryKnewByNameInsteadOfDoublingThem) {

@@ -156,6 +156,41 @@ std::int32_t CPDOCollectionLogicItem::SelectPDOs(const StringBase<wchar_t>& text
     return LogicOk;
 }
 
+std::int32_t CPDOCollectionLogicItem::ApplySelection(bool inputs, bool outputs) {
+    struct Default {
+        CPDOLogicItem* pdo;
+        std::uint8_t syncManager;
+    };
+    // Every default is read before any PDO changes, so a profile that fails half-way leaves
+    // the selection as it was.
+    std::vector<Default> defaults;
+    for (const auto& child : GetChildren()) {
+        auto* const pdo = dynamic_cast<CPDOLogicItem*>(child.get());
+        if (pdo == nullptr || !(pdo->IsTxPDO() ? inputs : outputs) || pdo->IsAssignmentFixed()) {
+            continue;
+        }
+        std::uint8_t syncManager = UnassignedSyncManager;
+        const std::int32_t result = pdo->ReadDefaultSyncManager(syncManager);
+        if (result != LogicOk) {
+            return result;
+        }
+        defaults.push_back({pdo, syncManager});
+    }
+    for (const Default& entry : defaults) {
+        entry.pdo->Reassign(entry.syncManager);
+    }
+    return LogicOk;
+}
+
+void CPDOCollectionLogicItem::ClearChangeMarks(bool tx, bool rx) {
+    for (const auto& child : GetChildren()) {
+        auto* const pdo = dynamic_cast<CPDOLogicItem*>(child.get());
+        if (pdo != nullptr && (pdo->IsTxPDO() ? tx : rx)) {
+            pdo->SetChangeMark(PDOUnchanged);
+        }
+    }
+}
+
 StringBase<wchar_t> CPDOCollectionLogicItem::GetSelectionText() const {
     return selectionText_;
 }

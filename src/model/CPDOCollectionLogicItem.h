@@ -46,6 +46,14 @@ public:
     // of each part of text before a ":" (text after the last ":" is ignored; a part that names no
     // PDO is passed over). Keeps text as the selection text: 0.
     std::int32_t SelectPDOs(const qx::kfe::StringBase<wchar_t>& text);
+    // Returns the PDOs of the chosen directions (inputs: the TxPDOs, outputs: the RxPDOs) whose
+    // assignment can change to the sync managers that the profile assigns them by default, and
+    // marks what changed as SelectPDOs does; the selection text stays. 0, or the failure of
+    // reading a default, with nothing changed.
+    std::int32_t ApplySelection(bool inputs, bool outputs);
+    // Clears the change marks of the PDOs of the given directions, once their project items have
+    // followed the change.
+    void ClearChangeMarks(bool tx, bool rx);
     // The last text given to SelectPDOs.
     qx::kfe::StringBase<wchar_t> GetSelectionText() const;
 

@@ -29,6 +29,11 @@ bool ReadFlag(const UniqueProfileObject& object, std::uint32_t id) {
     return value;
 }
 
+// The one place that knows where the profile keeps a PDO's default assignment.
+std::int32_t ReadDefaultSyncManagerOf(const UniqueProfileObject& object, std::uint8_t& syncManager) {
+    return ReadProfileUInt8(object, kDDPropertyPdoSyncManager, syncManager);
+}
+
 } // namespace
 
 CPDOLogicItem::CPDOLogicItem(std::uint32_t listIndex, std::uint32_t listKind, CPDOCollectionLogicItem* collection) :
@@ -75,7 +80,7 @@ std::int32_t CPDOLogicItem::Initialize() {
         return result;
     }
     std::uint8_t syncManager = UnassignedSyncManager;
-    result = ReadProfileUInt8(object, kDDPropertyPdoSyncManager, syncManager);
+    result = ReadDefaultSyncManagerOf(object, syncManager);
     if (result < 0) {
         SetStatus(result);
         return result;
@@ -201,6 +206,33 @@ std::int32_t CPDOLogicItem::Select(bool select) {
         }
     }
     return LogicOk;
+}
+
+std::int32_t CPDOLogicItem::ReadDefaultSyncManager(std::uint8_t& syncManager) const {
+    UniqueProfileObject object;
+    const std::int32_t result = GetProfileObject(object);
+    if (result != LogicOk) {
+        return result;
+    }
+    std::uint8_t value = UnassignedSyncManager;
+    const std::int32_t read = ReadDefaultSyncManagerOf(object, value);
+    if (read < 0) {
+        return read;
+    }
+    syncManager = value;
+    return LogicOk;
+}
+
+void CPDOLogicItem::Reassign(std::uint8_t syncManager) noexcept {
+    const bool wasAssigned = IsAssigned();
+    syncManagerIndex_ = syncManager;
+    if (!wasAssigned && IsAssigned()) {
+        changeMark_ = PDONewlyAssigned;
+    } else if (wasAssigned && !IsAssigned()) {
+        changeMark_ = PDONewlyUnassigned;
+    } else {
+        changeMark_ = PDOUnchanged;
+    }
 }
 
 std::int32_t CPDOLogicItem::CreateIOItems() {

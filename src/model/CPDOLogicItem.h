@@ -65,6 +65,14 @@ public:
     // assignment is fixed.
     std::int32_t Select(bool select);
 
+    // The sync manager that the profile assigns the PDO to by default (255 for none), as the PDO
+    // takes it when built: 0, or the failure of the profile object or of its property (out then
+    // unchanged).
+    std::int32_t ReadDefaultSyncManager(std::uint8_t& syncManager) const;
+    // Takes syncManager as the assignment, fixed or not; the mark says 1 when the PDO was not
+    // assigned and now is, 2 for the reverse, else 0.
+    void Reassign(std::uint8_t syncManager) noexcept;
+
     // Builds an I/O entry for every entry of the profile object that can be had: 0, the failure
     // of the profile object, or 0x80054483 when an entry's construction failed (it is deleted).
     // An entry that does not place itself is deleted and passed over.

@@ -61,8 +61,9 @@ public:
 
     // Re-initialises the logic items below the host item of the type after new device profiles
     // came in; items whose "_logicItemPtr" names no logic item are passed over, their children
-    // still visited.
-    static void ReloadDeviceSubtree(const GUID& type, IovProjectItem* hostItem) noexcept;
+    // still visited. The I/O-variable items of a slave's rebuilt entries are linked to them again
+    // through provider's host (left as they are without provider).
+    static void ReloadDeviceSubtree(CzrProvider* provider, const GUID& type, IovProjectItem* hostItem) noexcept;
 
     // --- IqxECATOVProviderAction ------------------------------------------------------------
     // E_FAIL without a logic item or for a master not on the target; the target link's and the

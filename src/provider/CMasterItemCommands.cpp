@@ -61,7 +61,7 @@ void CMasterItem::ImportDeviceProfiles() {
     program->SetTextInput(kInputTargetAddress, address.c_str(), 0);
     program->Run();
     program->Close();
-    ReloadDeviceSubtree(kMasterType, GetHostProjectItem());
+    ReloadDeviceSubtree(GetOwner(), kMasterType, GetHostProjectItem());
     NotifyHostItemChanged(kChangedByCommand);
 }
 

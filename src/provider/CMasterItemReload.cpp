@@ -3,7 +3,9 @@
 #include "provider/CMasterItem.h"
 
 #include "model/CCommonLogicItem.h"
+#include "model/CPDOCollectionLogicItem.h"
 #include "model/CSlaveLogicItem.h"
+#include "provider/IOVariableLinks.h"
 #include "provider/ItemTypes.h"
 #include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
@@ -44,54 +46,71 @@ void ForEachChild(IovProjectItem& hostItem, const std::function<void(IovProjectI
     }
 }
 
-// Initialize again on the logic item that the host item's "_logicItemPtr" names; null when it
-// names none (a chassis module whose logic item is made later), which is passed over.
-logic::CCommonLogicItem* ReinitializeLogicItem(IovProjectItem& hostItem) {
+// The logic item that the host item's "_logicItemPtr" names; null when it names none (a chassis
+// module whose logic item is made later), which is passed over.
+logic::CCommonLogicItem* LinkedLogicItemOf(IovProjectItem& hostItem) {
     CqxComPtr<IovProjectPropertyBag> bag;
     if (FAILED(GetItemPropertyBag(&hostItem, bag.Receive()))) {
         return nullptr;
     }
-    logic::CCommonLogicItem* const item = LinkedLogicItem<logic::CCommonLogicItem>(*bag.Get());
-    if (item != nullptr) {
-        // A profile that still does not match leaves the device as it was found; the check
-        // reports it.
-        item->Initialize();
-    }
-    return item;
+    return LinkedLogicItem<logic::CCommonLogicItem>(*bag.Get());
 }
 
-void Reload(const GUID& type, IovProjectItem& hostItem) {
+// Initialize again on the logic item. A slave gets the project's settings back (its rebuilt
+// collections start from the profile; a slave whose keys are incomplete keeps the profile's),
+// and its rebuilt entries, which are new, are linked to the I/O-variable items of the old ones.
+void Reinitialize(CzrProvider* provider, IovProjectItem& hostItem) {
+    logic::CCommonLogicItem* const item = LinkedLogicItemOf(hostItem);
+    auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(item);
+    if (slave == nullptr) {
+        if (item != nullptr) {
+            // A profile that still does not match leaves the device as it was found; the check
+            // reports it.
+            item->Initialize();
+        }
+        return;
+    }
+    const IOVariableLinkSnapshot links(*slave);
+    slave->Initialize();
+    LoadSlaveSettings(&hostItem, slave);
+    if (provider != nullptr) {
+        // What cannot be linked again is left for the next refresh of the items.
+        links.Relink(provider, hostItem, *slave);
+        if (logic::CPDOCollectionLogicItem* const pdos = slave->GetPDOCollection()) {
+            // The project's choice is not new to the items; the dialog must not bind it again.
+            pdos->ClearChangeMarks(true, true);
+        }
+    }
+}
+
+void Reload(CzrProvider* provider, const GUID& type, IovProjectItem& hostItem) {
     if (IsECATMasterType(&type)) {
-        ForEachChild(hostItem, [](IovProjectItem& child, const GUID& childType) {
+        ForEachChild(hostItem, [provider](IovProjectItem& child, const GUID& childType) {
             if (IsECATEnetSlaveType(&childType) || IsECATBrevSlaveType(&childType)) {
-                Reload(childType, child);
+                Reload(provider, childType, child);
             }
         });
     } else if (IsSlaveType(type)) {
-        if (auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(ReinitializeLogicItem(hostItem))) {
-            // The rebuilt collections start from the profile: the project's PDO choice and init
-            // commands are put back. A slave whose keys are incomplete keeps the profile's.
-            LoadSlaveSettings(&hostItem, slave);
-        }
+        Reinitialize(provider, hostItem);
         const bool underEnetSlave = IsECATEnetSlaveType(&type);
-        ForEachChild(hostItem, [underEnetSlave](IovProjectItem& child, const GUID& childType) {
+        ForEachChild(hostItem, [provider, underEnetSlave](IovProjectItem& child, const GUID& childType) {
             if ((underEnetSlave && IsECATEbusSlaveType(&childType)) || IsModuleKind(childType)) {
-                Reload(childType, child);
+                Reload(provider, childType, child);
             }
         });
     } else if (IsModuleKind(type)) {
-        ReinitializeLogicItem(hostItem);
+        Reinitialize(provider, hostItem);
     }
 }
 
 } // namespace
 
-void CMasterItem::ReloadDeviceSubtree(const GUID& type, IovProjectItem* hostItem) noexcept {
+void CMasterItem::ReloadDeviceSubtree(CzrProvider* provider, const GUID& type, IovProjectItem* hostItem) noexcept {
     if (hostItem == nullptr) {
         return;
     }
     try {
-        Reload(type, *hostItem);
+        Reload(provider, type, *hostItem);
     } catch (...) {
         // What was re-initialised stays so; the rest keeps its former profile data.
     }

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "framework/CqxComPtr.h"
 #include "provider/CBaseItem.h"
+#include "qx/kfe/StringBase.h"
 
 #include <host/DeviceItemInfo.h>
+#include <host/Project.h>
 
 #include <unknwn.h>
 
+#include <map>
+
 namespace qx::ecat::configurator::logic {
+class CPDOCollectionLogicItem;
 class CSlaveLogicItem;
 }
 
@@ -15,15 +21,20 @@ namespace qx::ecat::configurator::ov {
 // The common base of the slave item objects (Ethernet, E-bus and chassis slaves), each bound to
 // one CSlaveLogicItem: its check on the target, its property dialog and online state pages,
 // help, the warning of a slave without device profile, the description of its variables and
-// its identity for the host's other components, and the pair that moves the slave's settings
+// its identity for the host's other components, the refresh of its I/O-variable items to the
+// profile's default PDO selection, and the pair that moves the slave's settings
 // between its logic item and the host item's properties.
 //
-// A slave whose logic item does not resolve opens no dialog, writes nothing, fails its check
-// and answers 0x80054402 from its property dialog and its variable description.
-class CSlaveItem : public CBaseItem, public IIOVariableCollection, public IqxECATSlaveItemInfo {
+// A slave whose logic item does not resolve opens no dialog, writes nothing and answers
+// 0x80054402 from its dialogs, readers and refresh, and fails its check.
+class CSlaveItem : public CBaseItem,
+                   public IIOVariableCollection,
+                   public IqxECATSlaveItemInfo,
+                   public IqxECATRrefreshDefaultPDO {
 public:
     QX_BEGIN_INTERFACE_MAP(CSlaveItem, IIOVariableCollection)
     QX_INTERFACE_ENTRY(IqxECATSlaveItemInfo)
+    QX_INTERFACE_ENTRY(IqxECATRrefreshDefaultPDO)
     QX_INTERFACE_ENTRY_CHAIN(CBaseItem)
     QX_END_INTERFACE_MAP()
 
@@ -93,6 +104,31 @@ public:
     // "ECAT.Adapter.Index" of the nearest master above (the Ethernet slave above an E-bus slave
     // has none); 0 when it cannot be read.
     HRESULT STDMETHODCALLTYPE GetAdapterIndex(ULONG* index) noexcept override;
+
+    // --- IqxECATRrefreshDefaultPDO ----------------------------------------------------------
+    // The PDOs of the chosen directions take the profile's default selection, which is written
+    // as "ECAT.Slave.SelectedPDOIndex"; then SyncIOVariableItems, after which the PDOs of
+    // those directions carry no change marks (their items are made). 0x80054402 without a logic
+    // item, 0x80054401 for a slave without PDO collection (nothing changed); the failure of the
+    // selection, of the write or of the synchronisation.
+    HRESULT STDMETHODCALLTYPE RefreshDefaultPDO(bool inputs, bool outputs) noexcept override;
+
+    // The slave's I/O-variable items of one or both directions by name, ordered (and so found)
+    // without regard to case as the program's text type orders; of two with one name the later.
+    using IOVariableItemMap = std::map<qx::kfe::StringBase<wchar_t>, CqxComPtr<IovProjectItem>>;
+
+    // Brings the I/O-variable items of the chosen directions in line with the assigned PDOs of
+    // pdos: an entry with a name and a data type code updates the item of its variable's name
+    // and is linked to it, or gets a new item; the items of those directions that no entry
+    // claimed are removed (and no entry keeps their id). 0; E_POINTER for null pdos;
+    // 0x80054401 when memory runs out; the first failure of collecting, creating or updating
+    // ends the walk with the items so far kept and none removed.
+    HRESULT SyncIOVariableItems(logic::CPDOCollectionLogicItem* pdos, bool inputs, bool outputs) noexcept;
+    // The I/O-variable children of the host item whose direction is chosen (0 inputs, 1
+    // outputs), into items (emptied first). 0; E_UNEXPECTED for an unbound item; 0x80054401
+    // when memory runs out; the failure of the service's look-up, of the child enumeration or
+    // of a describe.
+    HRESULT CollectIOVariableItems(bool inputs, bool outputs, IOVariableItemMap& items) noexcept;
 
     // Re-synchronises the PDOs' I/O-variable items with the slave and writes the PDO
     // selection. S_OK.

@@ -12,8 +12,12 @@
 #include "support/ScopedRegistryKey.h"
 #include "support/TemporaryFolder.h"
 
+#include <host/DeviceItemInfo.h>
+#include <host/IOVariables.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -153,6 +157,45 @@ TEST_F(SlaveBusSessionTest, TheTreeShowsEverySlaveLinkedAndTheOneWithoutAProfile
         "    Spare  (ECATEnetSlave)  {A9DC08F3-64F2-43E6-BAF4-94E1B5EE33BC}  bound, not valid: Unknown "
         "Device, linked\n",
         run.out);
+}
+
+// The E-bus terminal's output variables go back to the profile's standard layout; asked for the
+// inputs only (it has none), it keeps the project's compact choice and its variable.
+TEST_F(SlaveBusSessionTest, ASlaveItemRefreshesItsVariablesToTheDefaultPDOsOfTheChosenDirections) {
+    std::wstring error;
+    ASSERT_EQ(S_OK, session_.OpenProject(e2e::DataFile(L"slave-refresh.xml"), error)) << Narrow(error);
+    HostProjectItem* const terminal = Item(Below(kMaster, {L"Coupler", L"Outputs"}));
+    ASSERT_NE(nullptr, terminal);
+    HostComPtr<IqxECATRrefreshDefaultPDO> refresh;
+    ASSERT_EQ(S_OK, static_cast<IovProjectItem*>(terminal)->QueryInterface(
+                        __uuidof(IqxECATRrefreshDefaultPDO), reinterpret_cast<void**>(refresh.Receive())));
+    const auto variables = [&] {
+        std::vector<std::pair<std::wstring, ULONG>> found;
+        for (const auto& child : terminal->Children()) {
+            BSTR name = nullptr;
+            ULONG direction = 9;
+            EXPECT_EQ(S_OK, session_.Project()->IOVariableService()->DescribeIOVariable(
+                                static_cast<IovProjectItem*>(child.Get()), &name, nullptr, &direction, nullptr));
+            found.emplace_back(name != nullptr ? name : L"", direction);
+            ::SysFreeString(name);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto selection = [&] {
+        const HostProperty* const property = terminal->Bag()->Find(L"ECAT.Slave.SelectedPDOIndex");
+        return property != nullptr ? property->text : L"<none>";
+    };
+
+    EXPECT_EQ(S_OK, refresh->RefreshDefaultPDO(true, false));
+    EXPECT_EQ((std::vector<std::pair<std::wstring, ULONG>>{{L"AO Compact-Outputs Packed", 1}}), variables());
+    EXPECT_EQ(L"5633:", selection());
+
+    EXPECT_EQ(S_OK, refresh->RefreshDefaultPDO(false, true));
+    EXPECT_EQ((std::vector<std::pair<std::wstring, ULONG>>{{L"AO Standard-Output 1", 1},
+                                                           {L"AO Standard-Output 2", 1}}),
+              variables());
+    EXPECT_EQ(L"5632:", selection());
 }
 
 } // namespace

@@ -242,6 +242,72 @@ TEST_F(PDOCollection, RebuildingADirectionReturnsItsPDOsToTheProfileAfterTheOthe
     EXPECT_EQ(L"6656:6658:5632:", Exact(pdos.GetSelectedPDOIndexText()));
 }
 
+TEST_F(PDOCollection, ApplyingTheSelectionReturnsTheChosenDirectionsToTheProfileInPlace) {
+    // From "6657:5633:": 0x1A00 and 0x1A02 were taken off, 0x1A01 and 0x1601 put on; the
+    // mandatory 0x1600 never moves.
+    const struct {
+        bool inputs;
+        bool outputs;
+        std::vector<PdoState> expected;
+        const wchar_t* selection;
+    } cases[] = {
+        {true, false,
+         {{0x1A00, 3, 1}, {0x1A01, 255, 2}, {0x1A02, 3, 1}, {0x1600, 2, 0}, {0x1601, 2, 1}},
+         L"6656:6658:5632:5633:"},
+        {false, true,
+         {{0x1A00, 255, 2}, {0x1A01, 3, 1}, {0x1A02, 255, 2}, {0x1600, 2, 0}, {0x1601, 255, 2}},
+         L"6657:5632:"},
+        {true, true,
+         {{0x1A00, 3, 1}, {0x1A01, 255, 2}, {0x1A02, 3, 1}, {0x1600, 2, 0}, {0x1601, 255, 2}},
+         L"6656:6658:5632:"},
+        {false, false,
+         {{0x1A00, 255, 2}, {0x1A01, 3, 1}, {0x1A02, 255, 2}, {0x1600, 2, 0}, {0x1601, 2, 1}},
+         L"6657:5632:5633:"},
+    };
+    for (const auto& entry : cases) {
+        master_->DeleteAllChildren();
+        CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
+        pdos.SelectPDOs(L"6657:5633:");
+        const CCommonLogicItem* const firstEntry = pdos.GetPDOAt(0)->GetChildAt(0);
+        EXPECT_EQ(LogicOk, pdos.ApplySelection(entry.inputs, entry.outputs));
+        EXPECT_EQ(entry.expected, States(pdos)) << entry.inputs << entry.outputs;
+        EXPECT_EQ(entry.selection, Exact(pdos.GetSelectedPDOIndexText())) << entry.inputs << entry.outputs;
+        // Unlike a rebuild, the PDOs and entries stay what they were, in their order.
+        EXPECT_EQ(firstEntry, pdos.GetPDOAt(0)->GetChildAt(0));
+        EXPECT_EQ(L"6657:5633:", Exact(pdos.GetSelectionText()));
+    }
+}
+
+TEST_F(PDOCollection, ApplyingTheSelectionAgainMarksNothing) {
+    CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
+    EXPECT_EQ(LogicOk, pdos.ApplySelection(true, true));
+    const std::vector<PdoState> expected = {
+        {0x1A00, 3, 0}, {0x1A01, 255, 0}, {0x1A02, 3, 0}, {0x1600, 2, 0}, {0x1601, 255, 0}};
+    EXPECT_EQ(expected, States(pdos));
+}
+
+TEST_F(PDOCollection, ApplyingTheSelectionWithoutItsProfileAnswersTheFailureAndChangesNothing) {
+    CSlaveLogicItem* const slave = Slave(kDigitalIO);
+    CPDOCollectionLogicItem& pdos = PDOs(*slave);
+    pdos.SelectPDOs(L"6657:");
+    const std::vector<PdoState> before = States(pdos);
+    // A revision that no profile has: the defaults cannot be read any more.
+    slave->GetIdentity().revisionNumber = 0x7777;
+    const std::int32_t result = pdos.ApplySelection(true, true);
+    EXPECT_EQ(kDDNotFound, result);
+    slave->GetIdentity().revisionNumber = kRevision1;
+    EXPECT_EQ(before, States(pdos));
+}
+
+TEST_F(PDOCollection, ClearingTheMarksOfADirectionLeavesTheOthers) {
+    CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
+    pdos.SelectPDOs(L"6657:5633:");
+    pdos.ClearChangeMarks(true, false);
+    const std::vector<PdoState> expected = {
+        {0x1A00, 255, 0}, {0x1A01, 3, 0}, {0x1A02, 255, 0}, {0x1600, 2, 0}, {0x1601, 2, 1}};
+    EXPECT_EQ(expected, States(pdos));
+}
+
 TEST_F(PDOCollection, PDOsAndEntriesStoreTheirKeys) {
     const CPDOCollectionLogicItem& pdos = PDOs(*Slave(kDigitalIO));
     CPDOLogicItem& status = *ByIndex(pdos, 0x1A00);

@@ -459,7 +459,7 @@ TEST_F(MasterItemTest, ReloadReinitialisesTheDevicesWhereTheyMayStand) {
     addSlave(unlinked.Get(), kEbusSlaveType, 0x105, 6);
     const std::map<uint32_t, int> before = manager.lookups;
 
-    CMasterItem::ReloadDeviceSubtree(kMasterType, static_cast<IovProjectItem*>(item.Get()));
+    CMasterItem::ReloadDeviceSubtree(nullptr, kMasterType, static_cast<IovProjectItem*>(item.Get()));
 
     for (const auto& [code, expected] :
          std::map<uint32_t, int>{{0x100, 1}, {0x101, 1}, {0x102, 1}, {0x103, 0}, {0x104, 0}, {0x105, 1}}) {

@@ -448,7 +448,7 @@ TEST_F(SlaveLoadTest, ReloadingTheDevicesBelowTheMasterPutsTheProjectsSelectionA
     SetInitCmds(*drive->Bag(), kDriveCommands);
     ASSERT_EQ(S_OK, projectProvider_->LoadProject(Site()));
 
-    CMasterItem::ReloadDeviceSubtree(kMasterType, static_cast<IovProjectItem*>(master_.Get()));
+    CMasterItem::ReloadDeviceSubtree(nullptr, kMasterType, static_cast<IovProjectItem*>(master_.Get()));
 
     EXPECT_EQ((std::vector<std::uint16_t>{0x1601}), AssignedPdos(*SlaveOf(*outputs.Get())));
     const std::vector<InitCmd> commands = CommandsOf(*SlaveOf(*drive.Get()));

@@ -30,3 +30,12 @@ struct IqxECATSlaveItemInfo : public IUnknown {
 };
 __CRT_UUID_DECL(IqxECATSlaveItemInfo, 0xE9660775, 0xBF74, 0x467C, 0xA8, 0xC9, 0x4F, 0x8F, 0x80, 0xD8, 0xEB,
                 0x7E)
+
+struct IqxECATRrefreshDefaultPDO : public IUnknown {
+    // 3: the slave's PDOs of the chosen directions (inputs: the transmit PDOs, outputs: the
+    // receive PDOs) go back to the default selection of its device profile, and the slave's
+    // I/O-variable items of those directions follow: made, updated by name, or removed.
+    virtual HRESULT STDMETHODCALLTYPE RefreshDefaultPDO(bool inputs, bool outputs) = 0;
+};
+__CRT_UUID_DECL(IqxECATRrefreshDefaultPDO, 0xE5AAEE69, 0xCA7C, 0x4492, 0xB9, 0x9E, 0xA9, 0x9B, 0x07, 0x89, 0xF9,
+                0x77)

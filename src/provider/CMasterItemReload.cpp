@@ -3,7 +3,6 @@
 #include "provider/CMasterItem.h"
 
 #include "model/CCommonLogicItem.h"
-#include "model/CPDOCollectionLogicItem.h"
 #include "model/CSlaveLogicItem.h"
 #include "provider/IOVariableLinks.h"
 #include "provider/ItemTypes.h"
@@ -76,10 +75,6 @@ void Reinitialize(CzrProvider* provider, IovProjectItem& hostItem) {
     if (provider != nullptr) {
         // What cannot be linked again is left for the next refresh of the items.
         links.Relink(provider, hostItem, *slave);
-        if (logic::CPDOCollectionLogicItem* const pdos = slave->GetPDOCollection()) {
-            // The project's choice is not new to the items; the dialog must not bind it again.
-            pdos->ClearChangeMarks(true, true);
-        }
     }
 }
 

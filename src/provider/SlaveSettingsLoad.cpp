@@ -24,6 +24,9 @@ HRESULT LoadSlaveSettings(IUnknown* hostItem, logic::CSlaveLogicItem* slave) noe
         slave->GetPDOCollection() != nullptr) {
         // An index that the profile does not offer is passed over by the selection itself.
         slave->GetPDOCollection()->SelectPDOs(selection);
+        // The project's choice is not new to its I/O-variable items: left marked, the next OK in
+        // the slave's dialog would make them a second time.
+        slave->GetPDOCollection()->ClearChangeMarks(true, true);
     }
     if (slave->GetSDOCollection() != nullptr) {
         const HRESULT commands = LoadInitCmds(bag.Get(), slave->GetSDOCollection());

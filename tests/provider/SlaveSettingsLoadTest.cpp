@@ -83,6 +83,11 @@ TEST_F(SlaveSettingsLoadTest, TheSelectionTheCommandsAndTheSettingsOfTheKeysAreT
     ASSERT_EQ(S_OK, LoadSlaveSettings(Item(), slave_));
 
     EXPECT_EQ((std::vector<std::uint16_t>{0x1601}), AssignedPdos());
+    for (const auto& child : slave_->GetPDOCollection()->GetChildren()) {
+        // The project already holds the items of its choice.
+        EXPECT_EQ(qx::ecat::configurator::logic::PDOUnchanged,
+                  dynamic_cast<const CPDOLogicItem&>(*child).GetChangeMark());
+    }
     const std::vector<InitCmd> commands = Commands();
     ASSERT_EQ(1u, commands.size());
     EXPECT_EQ(0x7020, commands[0].ObjectIndex);

@@ -7,6 +7,7 @@
 #include "model/CMasterLogicItem.h"
 #include "model/CSlaveLogicItem.h"
 #include "model/LogicResult.h"
+#include "provider/IOVariableLinks.h"
 #include "provider/ItemTypes.h"
 #include "provider/LogicItemLink.h"
 #include "provider/PropertyHelpers.h"
@@ -112,6 +113,9 @@ HRESULT COVProvider::LoadSlaveItem(IovProjectItem* item, IovProjectPropertyBag& 
     if (Lacks(bag, kSync1ShiftKey)) {
         bag.SetUInt32(kSync1ShiftKey, slave->Settings().sync1Shift, kPersist);
     }
+    // Without the link, a later change of the PDO choice could not find the saved variables to
+    // remove them.
+    LinkSavedIOVariableItems(*item, *slave);
     if (IsECATEnetSlaveType(&type)) {
         // E-bus slaves hang below their head in the project but are the master's in the model.
         const HRESULT ebus = LoadChildrenOfType(item, IsEbusSlaveTypeOf, kEbusSlaveType, master);

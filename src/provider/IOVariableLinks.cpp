@@ -61,6 +61,31 @@ std::map<qx::kfe::StringBase<wchar_t>, CqxComPtr<IovProjectItem>> UnlinkedIOVari
 
 } // namespace
 
+void LinkSavedIOVariableItems(IovProjectItem& hostItem, logic::CDeviceLogicItem& device) {
+    logic::CPDOCollectionLogicItem* const pdos = device.GetPDOCollection();
+    if (pdos == nullptr) {
+        return;
+    }
+    auto unlinked = UnlinkedIOVariableItems(hostItem, {});
+    for (const auto& child : pdos->GetChildren()) {
+        auto* const pdo = dynamic_cast<logic::CPDOLogicItem*>(child.get());
+        if (pdo == nullptr || !pdo->IsAssigned()) {
+            continue;
+        }
+        for (const auto& entryChild : pdo->GetChildren()) {
+            auto* const entry = dynamic_cast<logic::CIOLogicItem*>(entryChild.get());
+            if (entry == nullptr || entry->GetName().IsEmpty() || entry->GetDataTypeName().IsEmpty()) {
+                continue;
+            }
+            if (const auto named = unlinked.find(MakeIOVariableName(*pdo, *entry)); named != unlinked.end()) {
+                // An item that cannot be linked is left as the project has it.
+                LinkIOVariableItem(named->second.Get(), *entry);
+                unlinked.erase(named);
+            }
+        }
+    }
+}
+
 HRESULT LinkIOVariableItem(IUnknown* item, logic::CIOLogicItem& entry) noexcept try {
     CqxComPtr<IovProjectItem> hostItem;
     HRESULT result = item != nullptr ? hostItem.QueryFrom(item) : E_POINTER;

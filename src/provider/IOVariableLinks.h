@@ -25,6 +25,12 @@ namespace qx::ecat::configurator::ov {
 // item's identity or of reaching or writing its bag (the entry then keeps what it had).
 HRESULT LinkIOVariableItem(IUnknown* item, logic::CIOLogicItem& entry) noexcept;
 
+// After a project is opened: each entry of the device's assigned PDOs is linked to the
+// I/O-variable child of the host item that carries its variable's name, as the project saved
+// them; entries without such a child stay unlinked. Nothing is made or removed, so the project
+// stays as it was opened. Throws std::bad_alloc.
+void LinkSavedIOVariableItems(IovProjectItem& hostItem, logic::CDeviceLogicItem& device);
+
 // Every entry of the device's PDOs that keeps id forgets it, so that no entry names an item
 // that is gone.
 void ForgetIOVariableItem(const logic::CDeviceLogicItem& device, const GUID& id) noexcept;

@@ -198,4 +198,63 @@ TEST_F(SlaveBusSessionTest, ASlaveItemRefreshesItsVariablesToTheDefaultPDOsOfThe
     EXPECT_EQ(L"5632:", selection());
 }
 
+// The variables that a refresh gives every slave are the project's own after a save: the
+// reopened project holds the same items under the same slaves, ovhost shows them, and a save
+// after the reopen gives the same bytes.
+TEST_F(SlaveBusSessionTest, RefreshedVariablesSurviveASaveAndAReopen) {
+    const paxum::test::TemporaryFolder folder;
+    const std::wstring first = folder.Path() + L"\\first.xml";
+    const std::wstring second = folder.Path() + L"\\second.xml";
+    std::wstring error;
+    ASSERT_EQ(S_OK, session_.OpenProject(e2e::DataFile(L"slave-bus.xml"), error)) << Narrow(error);
+    const std::vector<std::vector<std::wstring>> slaves = {
+        Below(kMaster, {L"Coupler"}), Below(kMaster, {L"Coupler", L"Inputs"}),
+        Below(kMaster, {L"Coupler", L"Outputs"}), Below(kMaster, {L"Axis 1"}), Below(kMaster, {L"Axis 2"})};
+    // Each slave's variables as their item paths, in tree order.
+    const auto variables = [&] {
+        std::vector<std::wstring> found;
+        for (const auto& path : slaves) {
+            HostProjectItem* const slave = Item(path);
+            for (const auto& child : slave != nullptr ? slave->Children() : decltype(slave->Children()){}) {
+                if (child->Bag()->Find(L"IOVariable.TypeCode") != nullptr) {
+                    std::wstring itemPath;
+                    for (const std::wstring& name : path) {
+                        itemPath += name + L"/";
+                    }
+                    found.push_back(itemPath + child->Name());
+                }
+            }
+        }
+        return found;
+    };
+    for (const auto& path : slaves) {
+        HostComPtr<IqxECATRrefreshDefaultPDO> refresh;
+        ASSERT_EQ(S_OK, static_cast<IovProjectItem*>(Item(path))->QueryInterface(
+                            __uuidof(IqxECATRrefreshDefaultPDO), reinterpret_cast<void**>(refresh.Receive())));
+        ASSERT_EQ(S_OK, refresh->RefreshDefaultPDO(true, true)) << Narrow(path.back());
+    }
+    const std::vector<std::wstring> made = variables();
+    ASSERT_FALSE(made.empty());
+    ASSERT_EQ(S_OK, session_.SaveProject(first, error)) << Narrow(error);
+
+    ASSERT_EQ(S_OK, session_.OpenProject(first, error)) << Narrow(error);
+    EXPECT_EQ(made, variables());
+    ASSERT_EQ(S_OK, session_.SaveProject(second, error)) << Narrow(error);
+    EXPECT_EQ(FileBytes(first), FileBytes(second));
+
+    const auto tree = e2e::RunOvhost(L"open \"" + first + L"\" --tree");
+    ASSERT_EQ(0u, tree.exitCode) << tree.err;
+    std::size_t shown = 0;
+    for (std::size_t at = tree.out.find("(I/O variable)"); at != std::string::npos;
+         at = tree.out.find("(I/O variable)", at + 1)) {
+        ++shown;
+    }
+    EXPECT_EQ(made.size(), shown) << tree.out;
+    const auto props = e2e::RunOvhost(L"props \"" + first + L"\" \"" + made.front() + L"\"");
+    ASSERT_EQ(0u, props.exitCode) << props.err;
+    EXPECT_NE(std::string::npos, props.out.find("\"IOVariable.TypeCode\" uint32 ")) << props.out;
+    // The reopened project links its saved variables to their entries again.
+    EXPECT_NE(std::string::npos, props.out.find("\"_logicItemPtr\" int32 ")) << props.out;
+}
+
 } // namespace

@@ -61,21 +61,12 @@ Text::size_type BackslashesBefore(const Text& text, Text::size_type at) {
     return count;
 }
 
-// Escapes through runs: the units between two escapes are appended at once, and a text with
-// nothing to escape is copied whole.
-Text EscapeTokensIn(const Text& text, std::span<const Text> tokens) {
+// Appends the text escaped, run by run: the units between two escapes are appended at once.
+void AppendEscaped(Text& out, const Text& text, std::span<const Text> tokens) {
     const Text::size_type length = text.Length();
-    Text::size_type at = 0;
-    Text::size_type token = 0;
-    while (at < length && *text.At(at) != kBackslash && (token = MatchingToken(text, at, tokens)) == 0) {
-        ++at;
-    }
-    if (at == length) {
-        return text;
-    }
-    Text out(text, 0, at);
-    Text::size_type runStart = at;
-    while (at < length) {
+    Text::size_type runStart = 0;
+    for (Text::size_type at = 0; at < length;) {
+        Text::size_type token = 0;
         if (*text.At(at) == kBackslash) {
             out.Append(text, runStart, at - runStart);
             out.Append(2, kBackslash);
@@ -91,6 +82,11 @@ Text EscapeTokensIn(const Text& text, std::span<const Text> tokens) {
         }
     }
     out.Append(text, runStart, length - runStart);
+}
+
+Text EscapeTokensIn(const Text& text, std::span<const Text> tokens) {
+    Text out;
+    AppendEscaped(out, text, tokens);
     return out;
 }
 
@@ -221,7 +217,11 @@ Text JoinPair(const Text& first, const Text& second, const Text& separator, bool
     const std::span<const Text> tokens(&separator, 1);
     Text out = escapeFirst ? EscapeTokensIn(first, tokens) : first;
     out.Append(separator);
-    out.Append(escapeSecond ? EscapeTokensIn(second, tokens) : second);
+    if (escapeSecond) {
+        AppendEscaped(out, second, tokens);
+    } else {
+        out.Append(second);
+    }
     return out;
 }
 
@@ -236,7 +236,11 @@ Text Join(const TextList& list, const Text& separator, bool escape) {
         if (i != 0) {
             out.Append(separator);
         }
-        out.Append(escape ? EscapeTokensIn(list[i], tokens) : list[i]);
+        if (escape) {
+            AppendEscaped(out, list[i], tokens);
+        } else {
+            out.Append(list[i]);
+        }
     }
     return out;
 }

@@ -19,14 +19,15 @@ const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name);
 // The attributes in the order of their names, as the element is written back out.
 std::vector<const std::pair<Text, Text>*> AttributesByName(const AttributeMap& attributes);
 
-// Receives the events of one expat parse, texts decoded to 16 bits.
+// Receives the events of one expat parse, texts decoded to 16 bits; what a handler keeps it can
+// take over instead of copying.
 class ExPatHandler {
 public:
     virtual ~ExPatHandler() = default;
 
-    virtual void startElement(const Text& name, const AttributeMap& attributes) = 0;
+    virtual void startElement(Text name, AttributeMap attributes) = 0;
     virtual void endElement(const Text& name) = 0;
-    virtual void characterData(const Text& text) = 0;
+    virtual void characterData(Text text) = 0;
     virtual void processingInstruction(const Text& target, const Text& data) = 0;
     virtual void comment(const Text& text) = 0;
     virtual void startCdata() = 0;

@@ -3,6 +3,7 @@
 #include "xmldom/HandlerText.h"
 
 #include <cstring>
+#include <utility>
 
 namespace ovhw {
 
@@ -38,7 +39,7 @@ void XMLCALL OnStartElement(void* argument, const XML_Char* name, const XML_Char
         for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2) {
             SetAttribute(map, Decode(pair[0]), Decode(pair[1]));
         }
-        handler.startElement(Decode(name), map);
+        handler.startElement(Decode(name), std::move(map));
     });
 }
 

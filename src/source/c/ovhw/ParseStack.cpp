@@ -9,12 +9,19 @@
 #include "source/c/ovhw/TextUtilities.h"
 #include "source/c/ovhw/TypeRegistry.h"
 
+#include <utility>
+
 namespace ovhw {
 
 namespace {
 
 const Text* Attribute(const AttributeMap& attributes, const wchar_t* name) {
     return FindAttribute(attributes, name);
+}
+
+// Empties the text without making a new one: it is left on the shared empty text.
+void Discard(Text& text) noexcept {
+    const Text gone(std::move(text));
 }
 
 bool AttributeEquals(const AttributeMap& attributes, const wchar_t* name, const wchar_t* value) {
@@ -42,7 +49,7 @@ void ParseStack::Frame::setPending(const Text* name, const AttributeMap* pending
 }
 
 void ParseStack::Frame::clearPending() {
-    pendingName = Text();
+    Discard(pendingName);
 }
 
 void ParseStack::Frame::collectAttributeMacros(MacroTable& macros) const {
@@ -127,8 +134,13 @@ MacroTable ParseStack::collectMacros(const Frame& frame) {
 
 // --- Events ---
 
-void ParseStack::characterData(const Text& text) {
-    top().text.Append(text);
+void ParseStack::characterData(Text text) {
+    Text& collected = top().text;
+    if (collected.IsEmpty()) {
+        collected = std::move(text);
+    } else {
+        collected.Append(text);
+    }
 }
 
 void ParseStack::processingInstruction(const Text&, const Text&) {}
@@ -139,12 +151,12 @@ void ParseStack::startCdata() {}
 
 void ParseStack::endCdata() {}
 
-void ParseStack::startElement(const Text& name, const AttributeMap& attributes) {
+void ParseStack::startElement(Text name, AttributeMap attributes) {
     Frame& frame = top();
     if (!frame.hasPending()) {
-        frame.pendingName = name;
-        frame.attributes = attributes;
-        frame.text = Text();
+        frame.pendingName = std::move(name);
+        frame.attributes = std::move(attributes);
+        Discard(frame.text);
         frame.aliases.clear();
         return;
     }
@@ -198,7 +210,7 @@ void ParseStack::commitPending(Frame& frame, const Text* childName, const Attrib
             }
             text.Append(1, L'>');
             frame.setPending(childName, childAttributes);
-            frame.text = Text();
+            Discard(frame.text);
             return;
         }
     }
@@ -256,7 +268,7 @@ void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* ne
         frame.xmlValue = result.position;
         frame.xmlDepth = 1;
         frame.setPending(childName, childAttributes);
-        frame.text = Text();
+        Discard(frame.text);
         return;
     }
 
@@ -277,7 +289,7 @@ void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* ne
             frame.firstNode = &node;
         }
         frame.clearPending();
-        frame.text = Text();
+        Discard(frame.text);
         pushFrame(&node, childName, childAttributes);
         return;
     }
@@ -309,7 +321,7 @@ void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* ne
         child->expandMacros(collectMacros(frame));
     }
     frame.clearPending();
-    frame.text = Text();
+    Discard(frame.text);
     if (frame.firstNode == nullptr) {
         frame.firstNode = child;
     }
@@ -345,14 +357,14 @@ void ParseStack::commitValue(Frame& frame, const Text& memberName, const Text* n
 
     if (tag == L":Include") {
         frame.clearPending();
-        frame.text = Text();
+        Discard(frame.text);
         includeStep(frame, text);
         frame.xmlValue.reset();
         return;
     }
     if (tag == L":Link") {
         frame.clearPending();
-        frame.text = Text();
+        Discard(frame.text);
         linkStep(frame, text, tag, memberName, next);
         return;
     }
@@ -377,7 +389,7 @@ void ParseStack::commitValue(Frame& frame, const Text& memberName, const Text* n
         }
     }
     frame.clearPending();
-    frame.text = Text();
+    Discard(frame.text);
     frame.xmlDepth = 0;
 }
 

@@ -64,9 +64,9 @@ public:
     void popFrame();
     MacroTable collectMacros(const Frame& frame);
 
-    void startElement(const Text& name, const AttributeMap& attributes) override;
+    void startElement(Text name, AttributeMap attributes) override;
     void endElement(const Text& name) override;
-    void characterData(const Text& text) override;
+    void characterData(Text text) override;
     void processingInstruction(const Text& target, const Text& data) override;
     void comment(const Text& text) override;
     void startCdata() override;

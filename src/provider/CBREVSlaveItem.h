@@ -36,14 +36,14 @@ public:
     QX_INTERFACE_ENTRY(IovFPGAHost)
     QX_INTERFACE_ENTRY(IovFpgaAlternateCompilationRoot)
     QX_INTERFACE_ENTRY(IbrevModuleContainer2)
-    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeOwner, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode2, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode3, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode4, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode5, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovEIOGResourceTree, 0, &CBREVSlaveItem::ResourceTreeEntry)
-    QX_INTERFACE_ENTRY_FUNC(IovEIOGResourceTree2, 0, &CBREVSlaveItem::ResourceTreeEntry)
+    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeOwner, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode2, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode3, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode4, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovhwResourceTreeNode5, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovEIOGResourceTree, 0, &CBREVSlaveItem::GetResourceTreeInterface)
+    QX_INTERFACE_ENTRY_FUNC(IovEIOGResourceTree2, 0, &CBREVSlaveItem::GetResourceTreeInterface)
     QX_INTERFACE_ENTRY_CHAIN(CSlaveItem)
     QX_END_INTERFACE_MAP()
 
@@ -142,7 +142,7 @@ protected:
 private:
     // The interface-map row of the eight resource-tree interfaces: ovhw::ResTreeOwnerBase's
     // answer, E_NOINTERFACE for any failure.
-    static HRESULT ResourceTreeEntry(void* object, REFIID iid, void** out, DWORD_PTR) noexcept;
+    static HRESULT GetResourceTreeInterface(void* object, REFIID iid, void** out, DWORD_PTR) noexcept;
 
     HRESULT OnModuleItemAdded(IovProjectItem* item);
     HRESULT OnModuleItemEvent(IovProjectItem* item);

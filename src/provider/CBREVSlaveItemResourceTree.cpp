@@ -54,7 +54,7 @@ HRESULT CBREVSlaveItem::onRootCreated(ovhw::ResTreeNode* root) {
     return S_OK;
 }
 
-HRESULT CBREVSlaveItem::ResourceTreeEntry(void* object, REFIID iid, void** out, DWORD_PTR) noexcept {
+HRESULT CBREVSlaveItem::GetResourceTreeInterface(void* object, REFIID iid, void** out, DWORD_PTR) noexcept {
     if (out == nullptr) {
         return E_POINTER;
     }

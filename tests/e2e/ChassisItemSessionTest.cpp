@@ -21,6 +21,7 @@
 
 #include <objbase.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,18 @@ TEST_F(ChassisItemSessionTest, MenuCommandsAndOffers) {
     EXPECT_EQ(S_FALSE, fpga->FPGAHostMethod4());
     EXPECT_TRUE(Query<IovFPGAHost>(Chassis()));
     EXPECT_TRUE(Query<IovFpgaAlternateCompilationRoot>(Chassis()));
+}
+
+TEST_F(ChassisItemSessionTest, RevertToScanModeRunsTheHostsProgramWithTheSessionAndTheStackNames) {
+    ASSERT_EQ(S_OK, ExecuteItemCommand(Chassis(), {kRevertToScanCommand, 0}));
+    const auto& runs = session_.Project()->Services()->ProgramRuns();
+    ASSERT_EQ(1u, runs.size());
+    EXPECT_NE(std::wstring::npos, runs[0].path.find(L"qxECATSlaveRevertToKVW.gd"));
+    // The target has no address, so no session.
+    EXPECT_EQ((std::map<ULONG, LONG>{{11, 0}}), runs[0].numberInputs);
+    EXPECT_EQ((std::map<ULONG, std::wstring>{{9, L"QX-ECAT\\EtherCAT Master\\Chassis"},
+                                             {10, L"QX-ECAT\\EtherCAT Master"}}),
+              runs[0].textInputs);
 }
 
 // A dragged object that stands for a host item, as another component's item UI does.

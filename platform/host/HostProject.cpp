@@ -152,11 +152,14 @@ void HostProject::ReleaseDetachedObjects() noexcept {
 }
 
 void HostProject::Close() noexcept {
+    closing_ = true;
     if (root_) {
         // Detached before the release: the root's item object may call back into the project.
         root_->Detach();
         root_.Reset();
     }
+    // Item objects do not unadvise while their project closes; the host drops what is left.
+    observers_.Clear();
     ReleaseDetachedObjects();
     services_->DetachProject();
     ioVariableService_->DetachProject();

@@ -2,6 +2,7 @@
 
 #include "HostIdentityService.h"
 #include "HostIOVariableService.h"
+#include "HostItemObservers.h"
 #include "HostObject.h"
 #include "HostProjectItem.h"
 #include "host/HostServices.h"
@@ -66,9 +67,14 @@ public:
     void KeepUntilIdle(HostComPtr<IUnknown> itemObject) noexcept;
     // The host's idle step: releases the item objects of removed items.
     void ReleaseDetachedObjects() noexcept;
-    // Detaches every item, releases the item objects and the provider (after Shutdown). A second
-    // call does nothing.
+    // Detaches every item, drops the observer registrations left, releases the item objects and
+    // the provider (after Shutdown). A second call does nothing.
     void Close() noexcept;
+    // True from the start of Close on: items tell their item objects that they are being closed
+    // (IovProjectItemState), not removed.
+    bool IsClosing() const noexcept { return closing_; }
+    // The observers advised on the project's items.
+    HostItemObservers& Observers() noexcept { return observers_; }
 
     // --- IovProject -------------------------------------------------------------------------
     HRESULT STDMETHODCALLTYPE Method3() noexcept override;
@@ -182,6 +188,8 @@ private:
     std::vector<GUID> targetTypes_;
     std::vector<GUID> createdItemIds_;
     std::vector<HostComPtr<IUnknown>> detachedObjects_;
+    HostItemObservers observers_;
+    bool closing_ = false;
 };
 
 // The item type of a project's top item.

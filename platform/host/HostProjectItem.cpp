@@ -9,6 +9,7 @@
 #include "host/ItemUI.h"
 
 #include <objbase.h>
+#include <olectl.h>
 
 #include <algorithm>
 #include <new>
@@ -29,6 +30,8 @@ HRESULT NotOffered() noexcept {
 
 }  // namespace
 
+const GUID kHostModrixModuleType = {0x305F45FE, 0xA073, 0x4761, {0x80, 0xF9, 0xBA, 0xED, 0x2D, 0x98, 0xEA, 0xBE}};
+
 HostComPtr<HostProjectItem> HostProjectItem::Create(HostProject* project, HostProjectItem* parent, const GUID& type,
                                                    const std::wstring& name) {
     return HostObject<HostProjectItem>::Create(project, parent, NewItemId(), type, name);
@@ -36,7 +39,17 @@ HostComPtr<HostProjectItem> HostProjectItem::Create(HostProject* project, HostPr
 
 HostProjectItem::HostProjectItem(HostProject* project, HostProjectItem* parent, const GUID& id, const GUID& type,
                                  const std::wstring& name)
-    : project_(project), parent_(parent), id_(id), type_(type), name_(name), bag_(HostPropertyBag::Create()) {}
+    : project_(project), parent_(parent), id_(id), type_(type), name_(name), bag_(HostPropertyBag::Create()) {
+    bag_->SetChangeListener([this] {
+        if (project_ != nullptr) {
+            project_->Observers().NotifyChange(*this);
+        }
+    });
+}
+
+HostProjectItem::~HostProjectItem() {
+    bag_->SetChangeListener(nullptr);
+}
 
 IUnknown* HostProjectItem::HostQueryInterface(REFIID iid) noexcept {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IovProjectItem))) {
@@ -47,6 +60,15 @@ IUnknown* HostProjectItem::HostQueryInterface(REFIID iid) noexcept {
     }
     if (IsEqualIID(iid, __uuidof(IovProjectItemWarning))) {
         return static_cast<IovProjectItemWarning*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IovProjectItemState))) {
+        return static_cast<IovProjectItemState*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IovProjectItemChildItems))) {
+        return static_cast<IovProjectItemChildItems*>(this);
+    }
+    if (IsEqualIID(iid, __uuidof(IovResourceTreeChild)) && IsEqualGUID(type_, kHostModrixModuleType)) {
+        return static_cast<IovResourceTreeChild*>(this);
     }
     return nullptr;
 }
@@ -74,6 +96,7 @@ HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& id, const GUID
     children_.push_back(child);
     if (project_ != nullptr) {
         project_->GiveItemObject(*child.Get());
+        project_->Observers().NotifyItem(*child.Get(), 0);
     }
     return child;
 }
@@ -167,7 +190,13 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetName(LPCWSTR name) noexcept try {
     if (name == nullptr) {
         return E_POINTER;
     }
+    if (name_ == name) {
+        return S_OK;
+    }
     name_ = name;
+    if (project_ != nullptr) {
+        project_->Observers().NotifyChange(*this);
+    }
     return S_OK;
 } HOST_CATCH_RETURN()
 
@@ -237,7 +266,11 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::RemoveChild(IovProjectItem* child, UL
     }
     // Kept alive until its subtree is detached: the item objects below may still call it.
     const HostComPtr<HostProjectItem> removed = *found;
-    children_.erase(found);
+    if (project_ != nullptr) {
+        project_->Observers().NotifyItem(*removed.Get(), 1);
+    }
+    children_.erase(std::find_if(children_.begin(), children_.end(),
+                                 [&removed](const auto& candidate) { return candidate.Get() == removed.Get(); }));
     removed->Detach();
     return S_OK;
 }
@@ -267,22 +300,75 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetWarning(ULONG warning) noexcept {
     return S_OK;
 }
 
-// What the stand-in does not offer (yet): type walks and observers, and the slots whose meaning
-// the host keeps to itself.
-HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID, IovEnumProjectItem** items) noexcept {
-    if (items != nullptr) {
-        *items = nullptr;
+namespace {
+
+void CollectOfType(const HostProjectItem& item, const GUID& type, std::vector<HostComPtr<HostProjectItem>>& found) {
+    for (const HostComPtr<HostProjectItem>& child : item.Children()) {
+        if (IsEqualGUID(child->Type(), type)) {
+            found.push_back(child);
+        }
+        CollectOfType(*child.Get(), type, found);
     }
-    return NotOffered();
 }
-HRESULT STDMETHODCALLTYPE HostProjectItem::AdviseObserver(IovProjectItemObserver*, ULONG, const GUID*,
-                                                         ULONG* cookie) noexcept {
-    if (cookie != nullptr) {
-        *cookie = 0;
+
+}  // namespace
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept try {
+    if (items == nullptr) {
+        return E_POINTER;
     }
-    return NotOffered();
+    *items = nullptr;
+    std::vector<HostComPtr<HostProjectItem>> found;
+    CollectOfType(*this, type, found);
+    *items = HostEnumProjectItem::Create(std::move(found)).Detach();
+    return S_OK;
+} HOST_CATCH_RETURN()
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::AdviseObserver(IovProjectItemObserver* observer, ULONG typeCount,
+                                                         const GUID* types, ULONG* cookie) noexcept try {
+    if (cookie == nullptr) {
+        return E_POINTER;
+    }
+    *cookie = 0;
+    if (observer == nullptr || (types == nullptr && typeCount != 0)) {
+        return E_POINTER;
+    }
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    *cookie = project_->Observers().Add(*this, observer, typeCount, types);
+    return S_OK;
+} HOST_CATCH_RETURN()
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::UnadviseObserver(ULONG cookie) noexcept {
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    return project_->Observers().Remove(*this, cookie) ? S_OK : CONNECT_E_NOCONNECTION;
 }
-HRESULT STDMETHODCALLTYPE HostProjectItem::UnadviseObserver(ULONG) noexcept { return NotOffered(); }
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::ItemStateMethod3() noexcept { return NotOffered(); }
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::IsClosing(ULONG* closing) noexcept {
+    if (closing == nullptr) {
+        return E_POINTER;
+    }
+    *closing = project_ == nullptr || project_->IsClosing() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::ChildItemsMethod3() noexcept { return NotOffered(); }
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::EnumChildItems(IovEnumProjectItem** children) noexcept {
+    return EnumChildren(children);
+}
+
+HRESULT STDMETHODCALLTYPE HostProjectItem::AddResources() noexcept {
+    ++resourceRequests_;
+    return S_OK;
+}
+
+// The slots whose meaning the host keeps to itself.
 HRESULT STDMETHODCALLTYPE HostProjectItem::Method39(IUnknown** related) noexcept try {
     if (related == nullptr) {
         return E_POINTER;

@@ -3,11 +3,17 @@
 #include "HostObject.h"
 #include "HostPropertyBag.h"
 #include "host/Project.h"
+#include "host/ProjectProvider.h"
+#include "host/ResourceTreeOwner.h"
 
 #include <string>
 #include <vector>
 
 class HostProject;
+
+// The type of the host's Modrix module items, which the stand-in makes answer
+// IovResourceTreeChild.
+extern const GUID kHostModrixModuleType;
 
 // One item of the stand-in host's project tree.
 //
@@ -22,6 +28,9 @@ class HostProject;
 class HostProjectItem : public IovProjectItem,
                         public IovProjectItemDeleter,
                         public IovProjectItemWarning,
+                        public IovProjectItemState,
+                        public IovProjectItemChildItems,
+                        public IovResourceTreeChild,
                         public HostObjectBase {
 public:
     HOST_OBJECT_UNKNOWN()
@@ -85,15 +94,21 @@ public:
     HRESULT STDMETHODCALLTYPE CreateChild(REFGUID type, LPCWSTR name, ULONG reserved,
                                           IovProjectItem** child) noexcept override;
     HRESULT STDMETHODCALLTYPE Method13() noexcept override;
-    // E_INVALIDARG for an item that is not a child of this one.
+    // E_INVALIDARG for an item that is not a child of this one. Observers hear of the child
+    // (kind 1) before it is detached.
     HRESULT STDMETHODCALLTYPE RemoveChild(IovProjectItem* child, ULONG reserved) noexcept override;
     HRESULT STDMETHODCALLTYPE Method15() noexcept override;
     HRESULT STDMETHODCALLTYPE Method16() noexcept override;
     HRESULT STDMETHODCALLTYPE SelectItems(IUnknown* selector, IUnknown** output) noexcept override;
     HRESULT STDMETHODCALLTYPE Method18() noexcept override;
+    // The items of the type below this one, depth first, parents before children.
     HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;
+    // The project's registration (HostItemObservers); E_POINTER for a null observer or cookie, or
+    // null types with a count; kHostItemDetached for a detached item.
     HRESULT STDMETHODCALLTYPE AdviseObserver(IovProjectItemObserver* observer, ULONG typeCount, const GUID* types,
                                              ULONG* cookie) noexcept override;
+    // CONNECT_E_NOCONNECTION for a cookie that this item did not hand out or took back;
+    // kHostItemDetached for a detached item.
     HRESULT STDMETHODCALLTYPE UnadviseObserver(ULONG cookie) noexcept override;
     HRESULT STDMETHODCALLTYPE Method22() noexcept override;
     HRESULT STDMETHODCALLTYPE Method23() noexcept override;
@@ -120,9 +135,24 @@ public:
     // --- IovProjectItemWarning ----------------------------------------------------------------
     HRESULT STDMETHODCALLTYPE SetWarning(ULONG warning) noexcept override;
 
+    // --- IovProjectItemState: 1 while the project closes or once the item is detached. --------
+    HRESULT STDMETHODCALLTYPE ItemStateMethod3() noexcept override;
+    HRESULT STDMETHODCALLTYPE IsClosing(ULONG* closing) noexcept override;
+
+    // --- IovProjectItemChildItems: EnumChildren. ---------------------------------------------
+    HRESULT STDMETHODCALLTYPE ChildItemsMethod3() noexcept override;
+    HRESULT STDMETHODCALLTYPE EnumChildItems(IovEnumProjectItem** children) noexcept override;
+
+    // --- IovResourceTreeChild: answered by the Modrix module items of the host's own, which
+    // are asked by the chassis that holds them; the stand-in counts the requests. --------------
+    HRESULT STDMETHODCALLTYPE AddResources() noexcept override;
+    ULONG ResourceRequests() const noexcept { return resourceRequests_; }
+
 protected:
     HostProjectItem(HostProject* project, HostProjectItem* parent, const GUID& id, const GUID& type,
                     const std::wstring& name);
+    // The bag may outlive the item (item objects hold it): it stops calling the item.
+    ~HostProjectItem() override;
 
     IUnknown* HostQueryInterface(REFIID iid) noexcept;
     // The aggregated item object answers what the item does not.
@@ -143,4 +173,5 @@ private:
     HostComPtr<IUnknown> itemObject_;
     bool warning_ = false;
     HRESULT bindFailure_ = S_OK;
+    ULONG resourceRequests_ = 0;
 };

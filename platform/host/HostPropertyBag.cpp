@@ -36,6 +36,9 @@ HRESULT HostPropertyBag::Set(LPCWSTR key, HostProperty::Type type, LONGLONG numb
     setterKeys_.reserve(setterKeys_.size() + 1);
     Put(key, std::move(property));
     setterKeys_.emplace_back(key);
+    if (changed_) {
+        changed_();
+    }
     return S_OK;
 } HOST_CATCH_RETURN()
 
@@ -71,6 +74,9 @@ HRESULT STDMETHODCALLTYPE HostPropertyBag::RemoveProperty(LPCWSTR key) noexcept 
         return S_FALSE;
     }
     properties_.erase(found);
+    if (changed_) {
+        changed_();
+    }
     return S_OK;
 }
 

@@ -34,6 +34,9 @@ public:
     const std::vector<std::wstring>& SetterKeys() const noexcept { return setterKeys_; }
     // Replaces every property; the copy into the argument is the only step that can fail.
     void Assign(Map properties) noexcept { properties_ = std::move(properties); }
+    // Called after every setter call and removal that changed the bag (not for Put or Assign):
+    // the item tells its observers. Throws std::bad_alloc.
+    void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
     HRESULT STDMETHODCALLTYPE Method3() noexcept override;
     HRESULT STDMETHODCALLTYPE HasProperty(LPCWSTR key) noexcept override;
@@ -75,4 +78,5 @@ private:
 
     Map properties_;
     std::vector<std::wstring> setterKeys_;
+    std::function<void()> changed_;
 };

@@ -1,6 +1,7 @@
 #include "provider/ItemTypeRegistry.h"
 
 #include "framework/CzrItemUI.h"
+#include "provider/CBREVSlaveItem.h"
 #include "provider/CEbusSlaveItem.h"
 #include "provider/CEnetSlaveItem.h"
 #include "provider/CMasterItem.h"
@@ -30,6 +31,7 @@ void BuildItemInfoRegistry(Registries& registries) {
     registries.typeNames.emplace(kMasterType, TypeNameEntry{0, L"ECATMaster"});
     Insert<CzrpItemUIInfoT<CEnetSlaveItem>>(registries.items, kEnetSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEnetSlaveType, TypeNameEntry{0, L"ECATEnetSlave"});
+    Insert<CzrpItemUIInfoT<CBREVSlaveItem>>(registries.items, kBrevSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kBrevSlaveType, TypeNameEntry{0, L"ECATBREVSlave"});
     Insert<CzrpItemUIInfoT<CEbusSlaveItem>>(registries.items, kEbusSlaveType, true, GUID_NULL);
     registries.typeNames.emplace(kEbusSlaveType, TypeNameEntry{0, L"ECATEbusSlave"});

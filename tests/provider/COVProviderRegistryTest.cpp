@@ -32,7 +32,7 @@ TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
     }
     ::CoTaskMemFree(types);
     EXPECT_EQ((std::vector<std::wstring>{TextOf(kModuleType), TextOf(kEbusSlaveType), TextOf(kEnetSlaveType),
-                                         TextOf(kProviderNodeType), TextOf(kMasterType)}),
+                                         TextOf(kProviderNodeType), TextOf(kMasterType), TextOf(kChassisSlaveType)}),
               listed);
 }
 

@@ -9,6 +9,8 @@
 #include "OvhostMenu.h"
 #include "OvhostOutput.h"
 #include "OvhostProps.h"
+#include "OvhostResTree.h"
+#include "HostResourceTree.h"
 #include "OvhostTree.h"
 
 #include <windows.h>
@@ -30,6 +32,9 @@ const wchar_t kUsage[] =
     L"  props PROJECT ITEM      print the item's properties, sorted by key, one a line:\n"
     L"                          \"KEY\" TYPE VALUE persist|runtime; key and text values are quoted,\n"
     L"                          with \\\", \\\\, \\n, \\r, \\t and \\uXXXX escapes\n"
+    L"  restree PROJECT ITEM    print the item's hardware resource tree as the host reads it: one\n"
+    L"                          node a line (name and [type]), its members indented below it as\n"
+    L"                          NAME = \"VALUE\" (quoted as props quotes), then its child nodes\n"
     L"  run PROJECT ITEM COMMAND [--page SCRIPT]\n"
     L"                          run the command (a menu row's text, or its id as menu prints it)\n"
     L"                          and save the project; --page SCRIPT answers every property page\n"
@@ -187,6 +192,33 @@ int Props(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 0;
 }
 
+int ResTree(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2) {
+        return UsageError(err, L"restree takes PROJECT and ITEM");
+    }
+    HostSession session;
+    int exitCode = 0;
+    if (!OpenSession(line, session, err, exitCode)) {
+        return exitCode;
+    }
+    HostProjectItem* item = FindItem(session, line.operands[1], err, exitCode);
+    if (item == nullptr) {
+        return exitCode;
+    }
+    HostComPtr<IovhwResourceTreeNode> root;
+    const HRESULT found = GetResourceTreeRoot(static_cast<IovProjectItem*>(item), root.Receive());
+    if (FAILED(found)) {
+        return Fail(err, line.operands[1] + L": no resource tree: " + HostResultText(found));
+    }
+    HostResourceNode tree;
+    const HRESULT read = ReadResourceTree(root.Get(), tree);
+    if (FAILED(read)) {
+        return Fail(err, line.operands[1] + L": the resource tree cannot be read: " + HostResultText(read));
+    }
+    WriteText(out, FormatResourceTree(tree));
+    return 0;
+}
+
 // The command the user named: its id as menu prints it, else the command row of that text.
 HRESULT ResolveCommand(const HostProjectItem& item, const std::wstring& named, CzrCommandId& command,
                        std::wstring& error) {
@@ -285,6 +317,9 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"run") {
             return Run(line, out, err);
+        }
+        if (line.command == L"restree") {
+            return ResTree(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

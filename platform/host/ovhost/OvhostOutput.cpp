@@ -1,5 +1,7 @@
 #include "OvhostOutput.h"
 
+#include <cwchar>
+
 #include <windows.h>
 
 void WriteText(std::FILE* stream, const std::wstring& text) {
@@ -13,4 +15,36 @@ void WriteText(std::FILE* stream, const std::wstring& text) {
                           nullptr);
     std::fwrite(utf8.data(), 1, utf8.size(), stream);
     std::fflush(stream);
+}
+
+std::wstring QuotedText(const std::wstring& text) {
+    std::wstring quoted = L"\"";
+    for (const wchar_t unit : text) {
+        switch (unit) {
+        case L'"':
+            quoted += L"\\\"";
+            break;
+        case L'\\':
+            quoted += L"\\\\";
+            break;
+        case L'\n':
+            quoted += L"\\n";
+            break;
+        case L'\r':
+            quoted += L"\\r";
+            break;
+        case L'\t':
+            quoted += L"\\t";
+            break;
+        default:
+            if (unit < 0x20) {
+                wchar_t escaped[8] = {};
+                std::swprintf(escaped, 8, L"\\u%04X", static_cast<unsigned>(unit));
+                quoted += escaped;
+            } else {
+                quoted += unit;
+            }
+        }
+    }
+    return quoted + L"\"";
 }

@@ -315,3 +315,13 @@ struct IovProjectItemSelector : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Select(IovProjectItem* item, ULONG* descend) = 0;
 };
 __CRT_UUID_DECL(IovProjectItemSelector, 0x4EAF6644, 0x35FB, 0x441A, 0x8E, 0xC2, 0x14, 0x4B, 0x44, 0x34, 0x80, 0xC8)
+
+// Answered by a host project item (the object that aggregates an item object): the item's
+// children as the host's other components see them.
+struct IovProjectItemChildItems : public IUnknown {
+    // 3
+    virtual HRESULT STDMETHODCALLTYPE ChildItemsMethod3() = 0;
+    // 4: an enumerator of the item's children, with a reference.
+    virtual HRESULT STDMETHODCALLTYPE EnumChildItems(IovEnumProjectItem** children) = 0;
+};
+__CRT_UUID_DECL(IovProjectItemChildItems, 0x5C0E8291, 0xA080, 0x4951, 0xB1, 0x96, 0xE2, 0xB1, 0x46, 0x87, 0x45, 0x0A)

@@ -25,31 +25,40 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The files being loaded on this thread, outermost first. A file that is already among them
 // would include itself without end.
+//
+// The outermost load owns the list on its stack and the thread only points at it: a thread-local
+// object with a destructor would be destroyed at the thread's end, after the host may have
+// unloaded the module that holds its code.
 class LoadChain {
 public:
-    explicit LoadChain(const AnsiText& file) : entered_(CanEnter(file)) {
+    explicit LoadChain(const AnsiText& file) {
+        std::vector<AnsiText>& chain = active_ != nullptr ? *active_ : own_;
+        entered_ = CanEnter(chain, file);
         if (entered_) {
-            Files().push_back(file);
+            chain.push_back(file);
+        }
+        // Published only once nothing more can throw, so that no failed constructor leaves the
+        // thread pointing at a list that is gone.
+        if (active_ == nullptr) {
+            active_ = &own_;
+            outermost_ = true;
         }
     }
     LoadChain(const LoadChain&) = delete;
     LoadChain& operator=(const LoadChain&) = delete;
     ~LoadChain() {
         if (entered_) {
-            Files().pop_back();
+            active_->pop_back();
+        }
+        if (outermost_) {
+            active_ = nullptr;
         }
     }
 
     bool entered() const noexcept { return entered_; }
 
 private:
-    static std::vector<AnsiText>& Files() {
-        thread_local std::vector<AnsiText> files;
-        return files;
-    }
-
-    static bool CanEnter(const AnsiText& file) {
-        const std::vector<AnsiText>& files = Files();
+    static bool CanEnter(const std::vector<AnsiText>& files, const AnsiText& file) {
         if (files.size() >= kMaxLoadDepth) {
             return false;
         }
@@ -61,7 +70,10 @@ private:
         return true;
     }
 
-    bool entered_;
+    static inline thread_local std::vector<AnsiText>* active_ = nullptr;
+    std::vector<AnsiText> own_;
+    bool outermost_ = false;
+    bool entered_ = false;
 };
 
 // UTF-8 as expat reads it: a surrogate pair is one four-byte sequence (expat refuses the two

@@ -315,7 +315,53 @@ HRESULT STDMETHODCALLTYPE HostProject::SiteMethod27() noexcept { return E_NOTIMP
 HRESULT STDMETHODCALLTYPE HostProject::SiteMethod28() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::SiteMethod29() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::SiteMethod30() noexcept { return E_NOTIMPL; }
-HRESULT STDMETHODCALLTYPE HostProject::SiteMethod31() noexcept { return E_NOTIMPL; }
+namespace {
+
+// The GUID the provider gives for itself.
+HRESULT ProviderGuidOf(IzrProvider& provider, GUID& id) noexcept {
+    ProviderInfoRecord info{};
+    const HRESULT answered = provider.GetProviderInfo(&info);
+    if (SUCCEEDED(answered)) {
+        id = info.providerId;
+    }
+    return answered;
+}
+
+} // namespace
+
+HRESULT STDMETHODCALLTYPE HostProject::GetProviderObject(GUID provider, IUnknown** object) noexcept {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    GUID id{};
+    if (!provider_ || FAILED(ProviderGuidOf(*provider_.Get(), id)) || !::IsEqualGUID(id, provider)) {
+        return kHostNotFound;
+    }
+    *object = provider_.Get();
+    (*object)->AddRef();
+    return S_OK;
+}
 HRESULT STDMETHODCALLTYPE HostProject::SiteMethod32() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::SiteMethod33() noexcept { return E_NOTIMPL; }
 HRESULT STDMETHODCALLTYPE HostProject::SiteMethod34() noexcept { return E_NOTIMPL; }
+
+HRESULT STDMETHODCALLTYPE HostProject::GetProviderGuids(GUID** providers, ULONG* count) noexcept {
+    if (providers == nullptr || count == nullptr) {
+        return E_POINTER;
+    }
+    *providers = nullptr;
+    *count = 0;
+    GUID id{};
+    if (!provider_ || FAILED(ProviderGuidOf(*provider_.Get(), id))) {
+        return S_OK;
+    }
+    auto* const block = static_cast<GUID*>(::CoTaskMemAlloc(sizeof(GUID)));
+    if (block == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    *block = id;
+    *providers = block;
+    *count = 1;
+    return S_OK;
+}

@@ -135,7 +135,7 @@ public:
 
     // --- IzrProviderSite --------------------------------------------------------------------
     HRESULT STDMETHODCALLTYPE AddCreatedItem(QXIM* record) noexcept override;
-    // FindItemObject above serves the site as well; its other slots are not offered.
+    // FindItemObject above serves the site as well; the slots without a name are not offered.
     HRESULT STDMETHODCALLTYPE SiteMethod4() noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod5() noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod6() noexcept override;
@@ -163,10 +163,15 @@ public:
     HRESULT STDMETHODCALLTYPE SiteMethod28() noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod29() noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod30() noexcept override;
-    HRESULT STDMETHODCALLTYPE SiteMethod31() noexcept override;
+    // The connected provider for its own GUID; kHostNotFound for any other. E_POINTER for a null
+    // out.
+    HRESULT STDMETHODCALLTYPE GetProviderObject(GUID provider, IUnknown** object) noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod32() noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod33() noexcept override;
     HRESULT STDMETHODCALLTYPE SiteMethod34() noexcept override;
+    // The GUID of the connected provider (none before one is connected). E_POINTER for a null
+    // out; E_OUTOFMEMORY with null and 0.
+    HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) noexcept override;
 
     // --- IovServiceProvider: the host services, the item-identity service and the I/O-variable
     // service; E_NOINTERFACE for any other.

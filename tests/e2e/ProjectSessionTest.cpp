@@ -1,12 +1,19 @@
 // A project opened through the loaded module, as the host opens it.
 
+#include "HostProject.h"
 #include "HostProjectItem.h"
+#include "HostResults.h"
 #include "HostSession.h"
 
 #include "E2eSupport.h"
 #include "support/TemporaryFolder.h"
 
+#include <host/ProjectProvider.h>
+#include <host/ProviderFramework.h>
+
 #include <gtest/gtest.h>
+
+#include <objbase.h>
 
 #include <fstream>
 #include <iterator>
@@ -49,6 +56,33 @@ TEST_F(ProjectSessionTest, EveryRealTimeTargetIsLinkedToALogicItemThatIsNeverSav
     const std::wstring saved = folder.Path() + L"\\saved.xml";
     ASSERT_EQ(S_OK, session_.SaveProject(saved, error));
     EXPECT_EQ(FileBytes(e2e::DataFile(L"two-targets.xml")), FileBytes(saved));
+}
+
+// What the deployment asks of the site to find the provider that deploys an item's type: the
+// project's provider GUIDs, and the provider object of each.
+TEST_F(ProjectSessionTest, TheSiteNamesTheModulesProviderAndHandsItOut) {
+    std::wstring error;
+    ASSERT_EQ(S_OK, session_.OpenProject(e2e::DataFile(L"two-targets.xml"), error));
+    IzrProviderSite* const site = session_.Project();
+    GUID* providers = nullptr;
+    ULONG count = 0;
+    ASSERT_EQ(S_OK, site->GetProviderGuids(&providers, &count));
+    ASSERT_EQ(1u, count);
+    const GUID provider = providers[0];
+    ::CoTaskMemFree(providers);
+    constexpr GUID kModuleProvider = {0x785D6F61, 0x0860, 0x4416, {0xAF, 0xD4, 0xBB, 0x88, 0x9C, 0x5A, 0xAA, 0x64}};
+    EXPECT_TRUE(::IsEqualGUID(kModuleProvider, provider));
+
+    IUnknown* object = nullptr;
+    ASSERT_EQ(S_OK, site->GetProviderObject(provider, &object));
+    IovAssemblyDeployment* deployment = nullptr;
+    EXPECT_EQ(S_OK, object->QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(&deployment)));
+    if (deployment != nullptr) {
+        deployment->Release();
+    }
+    object->Release();
+    EXPECT_EQ(kHostNotFound, site->GetProviderObject(GUID_NULL, &object));
+    EXPECT_EQ(nullptr, object);
 }
 
 TEST_F(ProjectSessionTest, AProjectFileThatCannotBeReadOpensNothingAndSaysWhy) {

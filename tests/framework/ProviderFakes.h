@@ -173,12 +173,17 @@ public:
     HRESULT STDMETHODCALLTYPE SiteMethod28() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SiteMethod29() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SiteMethod30() override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SiteMethod31() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetProviderObject(GUID, IUnknown**) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SiteMethod32() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SiteMethod33() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SiteMethod34() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE FindItemObject(const QXIM*, IUnknown** object) override {
         *object = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) override {
+        *providers = nullptr;
+        *count = 0;
         return E_NOTIMPL;
     }
     HRESULT STDMETHODCALLTYPE RequestDelete(const QXIM* item) override {

@@ -64,7 +64,7 @@ __CRT_UUID_DECL(IzrProviderCallback, 0x638A0D9A, 0x810D, 0x40C5, 0xB7, 0xED, 0xF
 struct IzrProviderSite : public IUnknown {
     // 3: the host takes a newly created item; the record's item id is the new item's id.
     virtual HRESULT STDMETHODCALLTYPE AddCreatedItem(QXIM* record) = 0;
-    // 4 to 34
+    // 4 to 30
     virtual HRESULT STDMETHODCALLTYPE SiteMethod4() = 0;
     virtual HRESULT STDMETHODCALLTYPE SiteMethod5() = 0;
     virtual HRESULT STDMETHODCALLTYPE SiteMethod6() = 0;
@@ -92,12 +92,16 @@ struct IzrProviderSite : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SiteMethod28() = 0;
     virtual HRESULT STDMETHODCALLTYPE SiteMethod29() = 0;
     virtual HRESULT STDMETHODCALLTYPE SiteMethod30() = 0;
-    virtual HRESULT STDMETHODCALLTYPE SiteMethod31() = 0;
+    // 31: the provider object of the project's provider of that GUID, with a reference.
+    virtual HRESULT STDMETHODCALLTYPE GetProviderObject(GUID provider, IUnknown** object) = 0;
+    // 32 to 34
     virtual HRESULT STDMETHODCALLTYPE SiteMethod32() = 0;
     virtual HRESULT STDMETHODCALLTYPE SiteMethod33() = 0;
     virtual HRESULT STDMETHODCALLTYPE SiteMethod34() = 0;
     // 35: the item object that stands for the item the record names, with a reference.
     virtual HRESULT STDMETHODCALLTYPE FindItemObject(const QXIM* record, IUnknown** object) = 0;
+    // 36: the GUIDs of the project's providers, in a task-allocator array that the caller frees.
+    virtual HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) = 0;
 };
 __CRT_UUID_DECL(IzrProviderSite, 0x324CA316, 0x40BF, 0x4E06, 0xB0, 0x1E, 0x81, 0xDB, 0x40, 0xDC, 0x5C, 0xE7)
 

@@ -90,7 +90,7 @@ Text EscapeTokensIn(const Text& text, std::span<const Text> tokens) {
     return out;
 }
 
-Text UnescapeIn(const Text& text, std::span<const Text> tokens) {
+Text UnescapeIn(Text text, std::span<const Text> tokens) {
     const Text::size_type length = text.Length();
     Text::size_type at = text.Find(kBackslash);
     if (at == npos) {

@@ -267,14 +267,8 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetWarning(ULONG warning) noexcept {
     return S_OK;
 }
 
-// What the stand-in does not offer (yet): type walks and observers, and the slots whose meaning
-// the host keeps to itself.
-HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID, IovEnumProjectItem** items) noexcept {
-    if (items != nullptr) {
-        *items = nullptr;
-    }
-    return NotOffered();
-}
+// What the stand-in does not offer (yet): observers, and the slots whose meaning the host keeps
+// to itself.
 HRESULT STDMETHODCALLTYPE HostProjectItem::AdviseObserver(IovProjectItemObserver*, ULONG, const GUID*,
                                                          ULONG* cookie) noexcept {
     if (cookie != nullptr) {

@@ -91,6 +91,8 @@ public:
     HRESULT STDMETHODCALLTYPE Method16() noexcept override;
     HRESULT STDMETHODCALLTYPE SelectItems(IUnknown* selector, IUnknown** output) noexcept override;
     HRESULT STDMETHODCALLTYPE Method18() noexcept override;
+    // The items of the type below this one, depth first: S_OK when there is one at least,
+    // S_FALSE with an empty enumerator when there is none.
     HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;
     HRESULT STDMETHODCALLTYPE AdviseObserver(IovProjectItemObserver* observer, ULONG typeCount, const GUID* types,
                                              ULONG* cookie) noexcept override;

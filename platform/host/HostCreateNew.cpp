@@ -76,6 +76,11 @@ void FreeEntries(CzrCreateNewEntry* entries, ULONG count) noexcept {
 
 HRESULT HostNewDialog::Open(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
                             std::wstring& error) {
+    return OpenWith(project, provider, parent, OfferedWizardTypes(project, parent), error);
+}
+
+HRESULT HostNewDialog::OpenWith(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
+                                const std::vector<GUID>& wizardTypes, std::wstring& error) {
     project_ = &project;
     parent_ = &parent;
     wizards_.clear();
@@ -86,7 +91,7 @@ HRESULT HostNewDialog::Open(HostProject& project, IzrProvider& provider, HostPro
         error = L"the provider does not describe itself";
         return described;
     }
-    for (const GUID& type : OfferedWizardTypes(project, parent)) {
+    for (const GUID& type : wizardTypes) {
         ULONG sortKey = 0;
         HostComPtr<IzrCreateNewWizard> wizard = MakeWizard(provider, info.providerId, type, parent, sortKey);
         if (wizard) {

@@ -61,6 +61,10 @@ public:
     // rows. S_OK; a failure of the provider's own information, with one line in error. Throws
     // std::bad_alloc.
     HRESULT Open(HostProject& project, IzrProvider& provider, HostProjectItem& parent, std::wstring& error);
+    // As Open, with the wizard types the caller names instead of the parent's offers: for
+    // parents whose item object the provider does not (yet) give offers. Throws std::bad_alloc.
+    HRESULT OpenWith(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
+                     const std::vector<GUID>& wizardTypes, std::wstring& error);
     const std::vector<HostNewRow>& Rows() const noexcept { return rows_; }
     // The row of the key, or null.
     const HostNewRow* FindRow(std::wstring_view key) const noexcept;

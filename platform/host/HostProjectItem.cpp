@@ -73,7 +73,13 @@ HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& id, const GUID
     child->bag_->Assign(properties);
     children_.push_back(child);
     if (project_ != nullptr) {
-        project_->GiveItemObject(*child.Get());
+        try {
+            project_->GiveItemObject(*child.Get());
+        } catch (...) {
+            // A creation that fails adds nothing: the child goes again, with its item object.
+            RemoveChild(child.Get(), 0);
+            throw;
+        }
     }
     return child;
 }

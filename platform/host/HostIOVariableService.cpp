@@ -61,17 +61,7 @@ IUnknown* HostIOVariableService::HostQueryInterface(REFIID iid) noexcept {
 }
 
 HostProjectItem* HostIOVariableService::ItemOf(IUnknown* object) const noexcept {
-    HostComPtr<IovProjectItem> queried;
-    if (project_ == nullptr || FAILED(queried.QueryFrom(object))) {
-        return nullptr;
-    }
-    HostItemRecord record;
-    if (FAILED(queried->GetQXIM(record.Get()))) {
-        return nullptr;
-    }
-    // An id alone could name an item of this project that another object only claims to be.
-    HostProjectItem* found = project_->FindItemById(record.Record().id);
-    return found != nullptr && static_cast<IovProjectItem*>(found) == queried.Get() ? found : nullptr;
+    return project_ == nullptr ? nullptr : project_->ItemOfObject(object);
 }
 
 HostProjectItem* HostIOVariableService::IOVariableOf(IUnknown* object) const noexcept {

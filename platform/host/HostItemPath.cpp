@@ -5,9 +5,7 @@
 
 #include <vector>
 
-namespace {
-
-std::wstring Escaped(const std::wstring& name) {
+std::wstring EscapePathName(const std::wstring& name) {
     std::wstring escaped;
     for (const wchar_t c : name) {
         if (c == L'/' || c == L'\\') {
@@ -17,6 +15,8 @@ std::wstring Escaped(const std::wstring& name) {
     }
     return escaped;
 }
+
+namespace {
 
 // The names of the path, unescaped; false for a "\" that escapes nothing it may.
 bool SplitPath(std::wstring_view path, std::vector<std::wstring>& names) {
@@ -43,9 +43,9 @@ bool SplitPath(std::wstring_view path, std::vector<std::wstring>& names) {
 std::wstring ItemPathOf(const HostProjectItem& item) {
     const HostProjectItem* parent = item.Parent();
     if (parent == nullptr || parent->Parent() == nullptr) {
-        return Escaped(item.Name());
+        return EscapePathName(item.Name());
     }
-    return ItemPathOf(*parent) + L"/" + Escaped(item.Name());
+    return ItemPathOf(*parent) + L"/" + EscapePathName(item.Name());
 }
 
 HostProjectItem* FindItemByPath(const HostProject& project, std::wstring_view path, std::wstring& error) {

@@ -10,6 +10,8 @@ class HostProjectItem;
 // joined with "/". Inside a name "/" is written "\/" and "\" is written "\\", so that every
 // name has one spelling and a path one reading.
 
+// One name as a path writes it. Throws std::bad_alloc.
+std::wstring EscapePathName(const std::wstring& name);
 // The item's path. Throws std::bad_alloc.
 std::wstring ItemPathOf(const HostProjectItem& item);
 // The item of the path; of siblings with one name, the first. Null, with one line in error

@@ -1,5 +1,6 @@
 #include "HostProject.h"
 
+#include "HostCreationServices.h"
 #include "HostGuard.h"
 #include "HostItemRecord.h"
 #include "HostProviderCallback.h"
@@ -54,6 +55,8 @@ HostProject::HostProject()
       services_(HostServicesObject::Create(this)),
       identityService_(HostIdentityService::Create()),
       ioVariableService_(HostIOVariableService::Create(this)),
+      fpgaTargetService_(HostFpgaTargetService::Create(this)),
+      modrixModuleService_(HostModrixModuleService::Create(this)),
       providerHost_(HostProviderHost::Create()),
       callback_(HostProviderCallback::Create(this)),
       targetTypes_(std::begin(kRealTimeTargetTypes), std::end(kRealTimeTargetTypes)) {}
@@ -77,6 +80,20 @@ IUnknown* HostProject::HostQueryInterface(REFIID iid) noexcept {
 
 HostProjectItem* HostProject::FindItemById(const GUID& id) const noexcept {
     return root_ ? FindInTree(root_.Get(), id) : nullptr;
+}
+
+HostProjectItem* HostProject::ItemOfObject(IUnknown* object) const noexcept {
+    HostComPtr<IovProjectItem> queried;
+    if (FAILED(queried.QueryFrom(object))) {
+        return nullptr;
+    }
+    HostItemRecord record;
+    if (FAILED(queried->GetQXIM(record.Get()))) {
+        return nullptr;
+    }
+    // An id alone could name an item of this project that another object only claims to be.
+    HostProjectItem* found = FindItemById(record.Record().id);
+    return found != nullptr && static_cast<IovProjectItem*>(found) == queried.Get() ? found : nullptr;
 }
 
 void HostProject::AddTargetType(const GUID& type) {
@@ -163,6 +180,8 @@ void HostProject::Close() noexcept {
     ReleaseDetachedObjects();
     services_->DetachProject();
     ioVariableService_->DetachProject();
+    fpgaTargetService_->DetachProject();
+    modrixModuleService_->DetachProject();
     callback_->DetachProject();
     if (provider_) {
         provider_->Shutdown();
@@ -220,6 +239,12 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     }
     if (IsEqualGUID(service, __uuidof(IOVariableInfoService))) {
         return ioVariableService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(IovFpgaTargetService))) {
+        return fpgaTargetService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(IovModrixModuleService))) {
+        return modrixModuleService_->QueryInterface(iid, out);
     }
     if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
         return E_NOINTERFACE;

@@ -12,6 +12,8 @@
 #include <vector>
 
 class HostServicesObject;
+class HostFpgaTargetService;
+class HostModrixModuleService;
 class HostProviderCallback;
 class HostProviderHost;
 
@@ -47,6 +49,9 @@ public:
     HostProviderHost* ProviderHost() const noexcept { return providerHost_.Get(); }
     // The item with the id anywhere in the tree, or null.
     HostProjectItem* FindItemById(const GUID& id) const noexcept;
+
+    // The item of this project that the object is (queried as IovProjectItem), or null.
+    HostProjectItem* ItemOfObject(IUnknown* object) const noexcept;
 
     // The item types whose items get the host's own target object: the real-time target types
     // at first. Throws std::bad_alloc.
@@ -173,8 +178,9 @@ public:
     // out; E_OUTOFMEMORY with null and 0.
     HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) noexcept override;
 
-    // --- IovServiceProvider: the host services, the item-identity service and the I/O-variable
-    // service; E_NOINTERFACE for any other.
+    // --- IovServiceProvider: the host services, the item-identity service, the I/O-variable
+    // service, the FPGA-target service and the Modrix module service; E_NOINTERFACE for any
+    // other.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
 
 protected:
@@ -187,6 +193,8 @@ private:
     HostComPtr<HostServicesObject> services_;
     HostComPtr<HostIdentityService> identityService_;
     HostComPtr<HostIOVariableService> ioVariableService_;
+    HostComPtr<HostFpgaTargetService> fpgaTargetService_;
+    HostComPtr<HostModrixModuleService> modrixModuleService_;
     HostComPtr<HostProviderHost> providerHost_;
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;

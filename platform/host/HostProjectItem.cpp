@@ -95,7 +95,13 @@ HostComPtr<HostProjectItem> HostProjectItem::AddChild(const GUID& id, const GUID
     child->bag_->Assign(properties);
     children_.push_back(child);
     if (project_ != nullptr) {
-        project_->GiveItemObject(*child.Get());
+        try {
+            project_->GiveItemObject(*child.Get());
+        } catch (...) {
+            // A creation that fails adds nothing: the child goes again, with its item object.
+            RemoveChild(child.Get(), 0);
+            throw;
+        }
         project_->Observers().NotifyItem(*child.Get(), 0);
     }
     return child;
@@ -299,30 +305,6 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetWarning(ULONG warning) noexcept {
     warning_ = warning != 0;
     return S_OK;
 }
-
-namespace {
-
-void CollectOfType(const HostProjectItem& item, const GUID& type, std::vector<HostComPtr<HostProjectItem>>& found) {
-    for (const HostComPtr<HostProjectItem>& child : item.Children()) {
-        if (IsEqualGUID(child->Type(), type)) {
-            found.push_back(child);
-        }
-        CollectOfType(*child.Get(), type, found);
-    }
-}
-
-}  // namespace
-
-HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept try {
-    if (items == nullptr) {
-        return E_POINTER;
-    }
-    *items = nullptr;
-    std::vector<HostComPtr<HostProjectItem>> found;
-    CollectOfType(*this, type, found);
-    *items = HostEnumProjectItem::Create(std::move(found)).Detach();
-    return S_OK;
-} HOST_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE HostProjectItem::AdviseObserver(IovProjectItemObserver* observer, ULONG typeCount,
                                                          const GUID* types, ULONG* cookie) noexcept try {

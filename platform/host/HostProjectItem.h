@@ -101,7 +101,8 @@ public:
     HRESULT STDMETHODCALLTYPE Method16() noexcept override;
     HRESULT STDMETHODCALLTYPE SelectItems(IUnknown* selector, IUnknown** output) noexcept override;
     HRESULT STDMETHODCALLTYPE Method18() noexcept override;
-    // The items of the type below this one, depth first, parents before children.
+    // The items of the type below this one, depth first: S_OK when there is one at least,
+    // S_FALSE with an empty enumerator when there is none.
     HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;
     // The project's registration (HostItemObservers); E_POINTER for a null observer or cookie, or
     // null types with a count; kHostItemDetached for a detached item.

@@ -141,8 +141,7 @@ HRESULT STDMETHODCALLTYPE HostServicesObject::GetOptionFlags(ULONG* flags) noexc
     if (flags == nullptr) {
         return E_POINTER;
     }
-    // The stand-in host has no FPGA support.
-    *flags = 0;
+    *flags = optionFlags_;
     return S_OK;
 }
 

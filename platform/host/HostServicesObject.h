@@ -11,6 +11,9 @@
 
 class HostProject;
 
+// The bit of the option flag word that says that the host's FPGA support is installed.
+inline constexpr ULONG kHostFpgaSupportFlag = 0x2;
+
 // The host services of a project (IovHostServices): items by id, item objects by record, icons
 // by image name, and program files and property pages run from scripts (HostProgramScript).
 //
@@ -53,6 +56,8 @@ public:
     const std::wstring& LastProgramError() const noexcept { return lastProgramError_; }
     // Throws std::bad_alloc.
     void RecordProgramRun(const HostProgramRun& run) { programRuns_.push_back(run); }
+    // The option flag word that GetOptionFlags reports; 0 (no FPGA support) at first.
+    void SetOptionFlags(ULONG flags) noexcept { optionFlags_ = flags; }
     // The project is closed: items are no longer found.
     void DetachProject() noexcept { project_ = nullptr; }
 
@@ -116,6 +121,7 @@ private:
 
     HostProject* project_;
     std::wstring scriptFolder_;
+    ULONG optionFlags_ = 0;
     std::wstring pageScript_;
     std::vector<HostProgramRun> programRuns_;
     std::vector<HostPageDialog> pageDialogs_;

@@ -127,7 +127,7 @@ HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::CreateItemId(ULONG, GUID*) noexcep
     return E_FAIL;
 }
 
-HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::CreateItem(IUnknown*, const GUID*, ULONG argument,
+HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::CreateItem(const QXIM*, const GUID*, ULONG argument,
                                                          QXIM* record) noexcept {
     GUID newId{};
     const HRESULT result = CreateItemId(argument, &newId);
@@ -142,7 +142,7 @@ HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::CreateItem(IUnknown*, const GUID*,
     return result;
 }
 
-HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::WizardMethod14(IUnknown* parent, const GUID* chosenEntry,
+HRESULT STDMETHODCALLTYPE CzrCreateNewWizard::WizardMethod14(const QXIM* parent, const GUID* chosenEntry,
                                                              ULONG argument, QXIM* record) noexcept {
     return CreateItem(parent, chosenEntry, argument, record);
 }

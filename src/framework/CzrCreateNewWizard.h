@@ -45,7 +45,7 @@ public:
     HRESULT STDMETHODCALLTYPE WizardMethod7(ULONG a, const GUID* key, ULONG* out, ULONG b) noexcept override;
     // CreateItemId's answer. Only when it made an id (S_OK) is the id written into record and
     // the record handed to the owner's site (whose answer does not matter).
-    HRESULT STDMETHODCALLTYPE CreateItem(IUnknown* parent, const GUID* chosenEntry, ULONG argument,
+    HRESULT STDMETHODCALLTYPE CreateItem(const QXIM* parent, const GUID* chosenEntry, ULONG argument,
                                          QXIM* record) noexcept override;
     // WizardMethod6 of b.
     HRESULT STDMETHODCALLTYPE WizardMethod9(ULONG a, ULONG b) noexcept override;
@@ -62,7 +62,7 @@ public:
                                              CzrCreateNewEntry** entries) noexcept override;
     // WizardMethod7 into a value that starts at 0, written to out when out is given.
     HRESULT STDMETHODCALLTYPE WizardMethod13(ULONG a, const GUID* key, ULONG* out, ULONG b) noexcept override;
-    HRESULT STDMETHODCALLTYPE WizardMethod14(IUnknown* parent, const GUID* chosenEntry, ULONG argument,
+    HRESULT STDMETHODCALLTYPE WizardMethod14(const QXIM* parent, const GUID* chosenEntry, ULONG argument,
                                              QXIM* record) noexcept override;
     HRESULT STDMETHODCALLTYPE WizardMethod15(ULONG a, ULONG b) noexcept override;
 

@@ -35,7 +35,10 @@ HRESULT STDMETHODCALLTYPE CBasePeekItem::Refresh() noexcept {
 void STDMETHODCALLTYPE CBasePeekItem::PublishRuntimeProperties() noexcept {}
 
 HRESULT STDMETHODCALLTYPE CBasePeekItem::Unbind() noexcept {
-    return DeleteLogicItem();
+    const HRESULT result = DeleteLogicItem();
+    // The provider's item maps must not keep an item that the host let go of.
+    CzrItemUI::Unbind();
+    return result;
 }
 
 void CBasePeekItem::ForgetDeadLink() noexcept {

@@ -38,7 +38,7 @@ public:
     // Nothing here; items with property pages write their runtime properties.
     void STDMETHODCALLTYPE PublishRuntimeProperties() noexcept override;
 
-    // The host's unbind: DeleteLogicItem.
+    // The host's unbind: DeleteLogicItem, and the item leaves the provider's item maps.
     HRESULT STDMETHODCALLTYPE Unbind() noexcept override;
 
     // Links the logic item when there is none yet: S_OK when the item has one afterwards; the

@@ -1,5 +1,7 @@
 #include "provider/ItemTypeRegistry.h"
 
+#include "discovery/CFPGAItemCreateNew.h"
+#include "discovery/CMasterItemCreateNew.h"
 #include "framework/CzrItemUI.h"
 #include "provider/CBREVSlaveItem.h"
 #include "provider/CEbusSlaveItem.h"
@@ -37,6 +39,10 @@ void BuildItemInfoRegistry(Registries& registries) {
     registries.typeNames.emplace(kEbusSlaveType, TypeNameEntry{0, L"ECATEbusSlave"});
     Insert<CzrpItemUIInfoT<CModuleItem>>(registries.items, kModuleType, true, GUID_NULL);
     registries.typeNames.emplace(kModuleType, TypeNameEntry{0, L"ECATModule"});
+    for (const GUID& key : kMasterWizardKeys) {
+        Insert<CzrpBindableItemInfoT<CMasterItemCreateNew>>(registries.items, key, true, kProviderGuid);
+    }
+    Insert<CzrpBindableItemInfoT<CFPGAItemCreateNew>>(registries.items, kFpgaWizardKey, true, kProviderGuid);
 }
 
 const Registries& GetRegistries() {

@@ -7,6 +7,7 @@
 #include "HostServicesObject.h"
 #include "HostSession.h"
 #include "OvhostMenu.h"
+#include "OvhostNew.h"
 #include "OvhostOutput.h"
 #include "OvhostProps.h"
 #include "OvhostResTree.h"
@@ -39,9 +40,17 @@ const wchar_t kUsage[] =
     L"                          run the command (a menu row's text, or its id as menu prints it)\n"
     L"                          and save the project; --page SCRIPT answers every property page\n"
     L"                          the command shows\n"
+    L"  new PROJECT PARENT --list\n"
+    L"                          print the rows that the \"New\" dialog offers under PARENT, one a\n"
+    L"                          line: the row's key, then [folder] or [disabled] for a row that\n"
+    L"                          cannot be chosen\n"
+    L"  new PROJECT PARENT ROW [--fpga-support]\n"
+    L"                          create the item of the row whose key is ROW under PARENT and save\n"
+    L"                          the project; --fpga-support lets the host report its FPGA support\n"
     L"\n"
-    L"ITEM is the item's path in the tree: the names from the top-level item down, joined with\n"
-    L"\"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\".\n"
+    L"ITEM and PARENT are an item's path in the tree: the names from the top-level item down,\n"
+    L"joined with \"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\". A ROW key is written\n"
+    L"the same way: the row names from the wizard's top row down.\n"
     L"\n"
     L"options:\n"
     L"  --module PATH           the provider module (default: paxumecat.zrx beside ovhost)\n"
@@ -53,6 +62,8 @@ struct CommandLine {
     std::wstring modulePath;
     std::wstring pageScript;
     bool tree = false;
+    bool list = false;
+    bool fpgaSupport = false;
     bool help = false;
 };
 
@@ -78,6 +89,10 @@ bool Parse(const std::vector<std::wstring>& arguments, CommandLine& line, std::w
             line.help = true;
         } else if (argument == L"--tree") {
             line.tree = true;
+        } else if (argument == L"--list") {
+            line.list = true;
+        } else if (argument == L"--fpga-support") {
+            line.fpgaSupport = true;
         } else if (argument == L"--page") {
             if (i + 1 == arguments.size()) {
                 error = L"--page needs a script";
@@ -287,6 +302,55 @@ int Run(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 0;
 }
 
+int New(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != (line.list ? 2u : 3u)) {
+        return UsageError(err, L"new takes PROJECT, PARENT and ROW, or PROJECT, PARENT and --list");
+    }
+    const std::wstring& projectPath = line.operands[0];
+    const std::wstring& parentPath = line.operands[1];
+    HostSession session;
+    int exitCode = 0;
+    if (!OpenSession(line, session, err, exitCode)) {
+        return exitCode;
+    }
+    if (line.fpgaSupport) {
+        session.Project()->Services()->SetOptionFlags(kHostFpgaSupportFlag);
+    }
+    HostProjectItem* parent = FindItem(session, parentPath, err, exitCode);
+    if (parent == nullptr) {
+        return exitCode;
+    }
+    HostNewDialog dialog;
+    std::wstring error;
+    const HRESULT opened = dialog.Open(*session.Project(), *session.Provider(), *parent, error);
+    if (FAILED(opened)) {
+        return Fail(err, parentPath + L": " + error + L": " + HostResultText(opened));
+    }
+    if (line.list) {
+        WriteText(out, FormatNewRows(dialog));
+        return 0;
+    }
+    const std::wstring& key = line.operands[2];
+    const HostNewRow* row = dialog.FindRow(key);
+    if (row == nullptr) {
+        return Fail(err, parentPath + L": no row \"" + key + L"\" (ovhost new PROJECT PARENT --list lists them)");
+    }
+    HostProjectItem* created = nullptr;
+    const HRESULT ran = dialog.Run(*row, created);
+    if (FAILED(ran)) {
+        return Fail(err, parentPath + L": row \"" + key + L"\" failed: " + HostResultText(ran));
+    }
+    if (ran == S_FALSE) {
+        return Fail(err, parentPath + L": row \"" + key + L"\" created nothing");
+    }
+    if (FAILED(session.SaveProject(projectPath, error))) {
+        return Fail(err, error);
+    }
+    const std::wstring made = created != nullptr ? ItemPathOf(*created) : std::wstring(L"an item");
+    WriteText(out, made + L": created; " + projectPath + L" saved\n");
+    return 0;
+}
+
 } // namespace
 
 int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::FILE* err) {
@@ -306,6 +370,9 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         if (!line.pageScript.empty() && line.command != L"run") {
             return UsageError(err, L"--page is an option of run");
         }
+        if ((line.list || line.fpgaSupport) && line.command != L"new") {
+            return UsageError(err, L"--list and --fpga-support are options of new");
+        }
         if (line.command == L"open") {
             return Open(line, out, err);
         }
@@ -320,6 +387,9 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"restree") {
             return ResTree(line, out, err);
+        }
+        if (line.command == L"new") {
+            return New(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

@@ -322,8 +322,9 @@ struct IzrCreateNewWizard : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE WizardMethod6(DWORD_PTR argument) = 0;
     // 7: WizardMethod4 of *key.
     virtual HRESULT STDMETHODCALLTYPE WizardMethod7(ULONG a, const GUID* key, ULONG* out, ULONG b) = 0;
-    // 8: creates the item of the chosen entry under parent and hands record to the host.
-    virtual HRESULT STDMETHODCALLTYPE CreateItem(IUnknown* parent, const GUID* chosenEntry, ULONG argument,
+    // 8: creates the item of the chosen entry under the item whose identity parent is, and
+    // writes the new item's identity into record.
+    virtual HRESULT STDMETHODCALLTYPE CreateItem(const QXIM* parent, const GUID* chosenEntry, ULONG argument,
                                                  QXIM* record) = 0;
     // 9: WizardMethod6 of b.
     virtual HRESULT STDMETHODCALLTYPE WizardMethod9(ULONG a, ULONG b) = 0;
@@ -338,7 +339,7 @@ struct IzrCreateNewWizard : public IUnknown {
     // 13: WizardMethod7, its out written only when out is given.
     virtual HRESULT STDMETHODCALLTYPE WizardMethod13(ULONG a, const GUID* key, ULONG* out, ULONG b) = 0;
     // 14: CreateItem.
-    virtual HRESULT STDMETHODCALLTYPE WizardMethod14(IUnknown* parent, const GUID* chosenEntry, ULONG argument,
+    virtual HRESULT STDMETHODCALLTYPE WizardMethod14(const QXIM* parent, const GUID* chosenEntry, ULONG argument,
                                                QXIM* record) = 0;
     // 15: WizardMethod9.
     virtual HRESULT STDMETHODCALLTYPE WizardMethod15(ULONG a, ULONG b) = 0;

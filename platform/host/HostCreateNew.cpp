@@ -1,0 +1,177 @@
+#include "HostCreateNew.h"
+
+#include "HostItemPath.h"
+#include "HostItemRecord.h"
+#include "HostProject.h"
+#include "HostProjectItem.h"
+
+#include <host/ItemObject.h>
+
+#include <algorithm>
+#include <map>
+
+// {76EBE674-97A2-4B83-98CB-387D1B9E7C56}
+const GUID kHostDeviceCategory = {0x76EBE674, 0x97A2, 0x4B83, {0x98, 0xCB, 0x38, 0x7D, 0x1B, 0x9E, 0x7C, 0x56}};
+// {95CD58F9-A70C-4B65-98F4-74B4AB057FD0}
+const GUID kHostTargetWizardType = {0x95CD58F9, 0xA70C, 0x4B65, {0x98, 0xF4, 0x74, 0xB4, 0xAB, 0x05, 0x7F, 0xD0}};
+
+namespace {
+
+// The wizard types that the parent offers. Throws std::bad_alloc.
+std::vector<GUID> OfferedWizardTypes(const HostProject& project, const HostProjectItem& parent) {
+    if (project.IsTargetType(parent.Type())) {
+        return {kHostTargetWizardType};
+    }
+    HostComPtr<IovProjectItemNewDialog> dialog;
+    GUID* types = nullptr;
+    ULONG count = 0;
+    if (FAILED(dialog.QueryFrom(parent.ItemObject())) || dialog->GetNewDialogTypes(&types, &count) != S_OK) {
+        return {};
+    }
+    std::vector<GUID> offered;
+    try {
+        offered.assign(types, types + (types != nullptr ? count : 0));
+    } catch (...) {
+        CoTaskMemFree(types);
+        throw;
+    }
+    CoTaskMemFree(types);
+    return offered;
+}
+
+// The provider's wizard of the type, examined for the parent; empty when there is none or it
+// refuses the parent.
+HostComPtr<IzrCreateNewWizard> MakeWizard(IzrProvider& provider, const GUID& providerId, const GUID& type,
+                                          HostProjectItem& parent, ULONG& sortKey) {
+    HostItemRecord request;
+    request.Record().type = type;
+    request.Record().id = providerId;
+    HostComPtr<IUnknown> object;
+    HostComPtr<IzrCreateNewWizard> wizard;
+    if (provider.RequestItemUI(request.Get(), nullptr, object.Receive()) != S_OK ||
+        FAILED(wizard.QueryFrom(object.Get()))) {
+        return {};
+    }
+    HostComPtr<IovProjectCreateNew> createNew;
+    if (SUCCEEDED(createNew.QueryFrom(object.Get()))) {
+        if (FAILED(createNew->ExamineTarget(static_cast<IovProjectItem*>(&parent)))) {
+            return {};
+        }
+        if (createNew->GetSortKey(&sortKey) != S_OK) {
+            sortKey = 0;
+        }
+    }
+    return wizard;
+}
+
+// Frees what GetEntries handed out.
+void FreeEntries(CzrCreateNewEntry* entries, ULONG count) noexcept {
+    for (ULONG i = 0; entries != nullptr && i < count; ++i) {
+        SysFreeString(entries[i].name);
+    }
+    CoTaskMemFree(entries);
+}
+
+}  // namespace
+
+HRESULT HostNewDialog::Open(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
+                            std::wstring& error) {
+    return OpenWith(project, provider, parent, OfferedWizardTypes(project, parent), error);
+}
+
+HRESULT HostNewDialog::OpenWith(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
+                                const std::vector<GUID>& wizardTypes, std::wstring& error) {
+    project_ = &project;
+    parent_ = &parent;
+    wizards_.clear();
+    rows_.clear();
+    ProviderInfoRecord info{};
+    const HRESULT described = provider.GetProviderInfo(&info);
+    if (FAILED(described)) {
+        error = L"the provider does not describe itself";
+        return described;
+    }
+    for (const GUID& type : wizardTypes) {
+        ULONG sortKey = 0;
+        HostComPtr<IzrCreateNewWizard> wizard = MakeWizard(provider, info.providerId, type, parent, sortKey);
+        if (wizard) {
+            wizards_.push_back(Wizard{std::move(wizard), sortKey});
+        }
+    }
+    std::stable_sort(wizards_.begin(), wizards_.end(),
+                     [](const Wizard& a, const Wizard& b) { return a.sortKey < b.sortKey; });
+    for (size_t index = 0; index < wizards_.size(); ++index) {
+        CzrCreateNewEntry* entries = nullptr;
+        ULONG count = 0;
+        if (wizards_[index].wizard->GetEntries(kHostDeviceCategory, &count, &entries) != S_OK) {
+            continue;
+        }
+        try {
+            AddRows(index, entries, count);
+        } catch (...) {
+            FreeEntries(entries, count);
+            throw;
+        }
+        FreeEntries(entries, count);
+    }
+    return S_OK;
+}
+
+void HostNewDialog::AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULONG count) {
+    // Rows of one wizard by entry id, to find each row's parent among those listed before it.
+    struct Placed {
+        std::wstring key;
+        size_t depth;
+    };
+    auto less = [](const GUID& a, const GUID& b) { return memcmp(&a, &b, sizeof(GUID)) < 0; };
+    std::map<GUID, Placed, decltype(less)> placed(less);
+    for (ULONG i = 0; entries != nullptr && i < count; ++i) {
+        const CzrCreateNewEntry& entry = entries[i];
+        HostNewRow row;
+        row.name = entry.name != nullptr ? entry.name : L"";
+        row.entryId = entry.entryId;
+        row.parentId = entry.parentId;
+        row.firstValue = entry.firstValue;
+        row.secondValue = entry.secondValue;
+        row.hasIcon = entry.icon != nullptr;
+        row.wizard = wizard;
+        row.key = EscapePathName(row.name);
+        if (const auto parent = placed.find(entry.parentId); parent != placed.end() && !IsEqualGUID(entry.parentId, GUID_NULL)) {
+            row.key = parent->second.key + L"/" + row.key;
+            row.depth = parent->second.depth + 1;
+        }
+        const std::wstring plain = row.key;
+        for (int repeat = 2; FindRow(row.key) != nullptr; ++repeat) {
+            row.key = plain + L" #" + std::to_wstring(repeat);
+        }
+        placed.insert_or_assign(row.entryId, Placed{row.key, row.depth});
+        rows_.push_back(std::move(row));
+    }
+}
+
+const HostNewRow* HostNewDialog::FindRow(std::wstring_view key) const noexcept {
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [key](const HostNewRow& row) { return row.key == key; });
+    return found != rows_.end() ? &*found : nullptr;
+}
+
+HRESULT HostNewDialog::Run(const HostNewRow& row, HostProjectItem*& created) {
+    return RunEntry(row.wizard, row.entryId, created);
+}
+
+HRESULT HostNewDialog::RunEntry(size_t wizard, const GUID& entryId, HostProjectItem*& created) {
+    created = nullptr;
+    if (wizard >= wizards_.size() || !parent_) {
+        return E_INVALIDARG;
+    }
+    HostItemRecord parentRecord;
+    const HRESULT filled = parent_->FillRecord(parentRecord.Get());
+    if (FAILED(filled)) {
+        return filled;
+    }
+    HostItemRecord record;
+    const HRESULT result = wizards_[wizard].wizard->CreateItem(parentRecord.Get(), &entryId, 0, record.Get());
+    if (!IsEqualGUID(record.Record().id, GUID_NULL)) {
+        created = project_->FindItemById(record.Record().id);
+    }
+    return result;
+}

@@ -1,0 +1,252 @@
+#include "HostPageRun.h"
+
+#include "HostPageExports.h"
+#include "HostResultText.h"
+#include "HostResults.h"
+#include "HostRuntimeHandles.h"
+#include "HostUtf8.h"
+
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+
+// The export under the type the host's pages know it by.
+template <typename Function>
+Function As(FARPROC function) noexcept {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(function));
+}
+
+std::string Hex(ULONG value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", value);
+    return text;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string utf8;
+    AppendUtf8(text, utf8);
+    return utf8;
+}
+
+// One run of a script's statements against a page's bag and the module.
+class PageRun {
+public:
+    PageRun(IovProjectPropertyBag* bag, HMODULE module) noexcept : bag_(bag), module_(module) {}
+
+    // An empty text when the statement ran as the script expects, else what went wrong.
+    std::string Run(const HostPageCall& call, HostPageStores& stores);
+    std::string Run(const HostInitCmdEdit& edit);
+
+private:
+    struct Answer {
+        ULONG returned = 0;
+        BYTE byte = 0;
+    };
+
+    std::string LogicItem(std::int32_t& item) const;
+    std::string Call(const HostPageCall& call, FARPROC function, std::int32_t item, Answer& answer);
+    // The page's list as an array handle of the engine; null when the engine has no memory.
+    HostHandle InitCmdArray(HostRuntimeHandles& handles) const;
+    // The module's array into the page's list, its handles taken over by handles.
+    void ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles);
+
+    IovProjectPropertyBag* bag_;
+    HMODULE module_;
+    std::vector<HostInitCmd> initCmds_;
+};
+
+std::string PageRun::LogicItem(std::int32_t& item) const {
+    if (bag_ == nullptr) {
+        return "\"item\" needs a property page: a program file has no bag";
+    }
+    LONG value = 0;
+    const HRESULT read = bag_->GetInt32(L"_logicItemPtr", &value);
+    if (FAILED(read)) {
+        return "the page's bag gives no \"_logicItemPtr\": " + Narrow(HostResultText(read));
+    }
+    item = static_cast<std::int32_t>(value);
+    return {};
+}
+
+HostHandle PageRun::InitCmdArray(HostRuntimeHandles& handles) const {
+    std::vector<HostInitCmdCluster> clusters;
+    clusters.reserve(initCmds_.size());
+    for (const HostInitCmd& command : initCmds_) {
+        HostInitCmdCluster cluster{};
+        cluster.comment = handles.Counted(static_cast<std::int32_t>(command.comment.size()), command.comment.data(),
+                                          command.comment.size());
+        cluster.data =
+            handles.Counted(static_cast<std::int32_t>(command.data.size()), command.data.data(), command.data.size());
+        if (cluster.comment == nullptr || cluster.data == nullptr) {
+            return nullptr;
+        }
+        cluster.sourceState = command.sourceState;
+        cluster.destinationState = command.destinationState;
+        cluster.objectIndex = command.objectIndex;
+        cluster.objectSubIndex = command.objectSubIndex;
+        cluster.dependOnSlot = command.dependOnSlot ? 1 : 0;
+        clusters.push_back(cluster);
+    }
+    return handles.Counted(static_cast<std::int32_t>(clusters.size()), clusters.data(),
+                           clusters.size() * sizeof(HostInitCmdCluster));
+}
+
+void PageRun::ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles) {
+    std::vector<HostInitCmd> read;
+    const std::int32_t count = HostRuntimeHandles::Count(array);
+    std::vector<HostInitCmdCluster> clusters(count > 0 ? static_cast<size_t>(count) : 0);
+    if (!clusters.empty()) {
+        std::memcpy(clusters.data(), *array + sizeof count, clusters.size() * sizeof(HostInitCmdCluster));
+    }
+    // Every string handle is the host's now, whatever else fails.
+    for (const HostInitCmdCluster& cluster : clusters) {
+        handles.Adopt(cluster.comment);
+        handles.Adopt(cluster.data);
+    }
+    for (const HostInitCmdCluster& cluster : clusters) {
+        HostInitCmd command;
+        command.comment = HostRuntimeHandles::Bytes(cluster.comment);
+        command.data = HostRuntimeHandles::Bytes(cluster.data);
+        command.sourceState = cluster.sourceState;
+        command.destinationState = cluster.destinationState;
+        command.objectIndex = cluster.objectIndex;
+        command.objectSubIndex = cluster.objectSubIndex;
+        command.dependOnSlot = cluster.dependOnSlot != 0;
+        read.push_back(std::move(command));
+    }
+    initCmds_ = std::move(read);
+}
+
+std::string PageRun::Call(const HostPageCall& call, FARPROC function, std::int32_t item, Answer& answer) {
+    const auto& arguments = call.arguments;
+    switch (call.function->function) {
+        case HostPageExport::SetInitCmd:
+        case HostPageExport::GetInitCmd: {
+            HostRuntimeHandles handles;
+            if (!handles.Loaded()) {
+                return "the host run-time engine \"ovrt.dll\" cannot be loaded";
+            }
+            const bool write = call.function->function == HostPageExport::SetInitCmd;
+            HostHandle array = write ? InitCmdArray(handles) : nullptr;
+            if (write && array == nullptr) {
+                return "the host run-time engine has no memory for the init commands";
+            }
+            const HostHandle given = array;
+            answer.returned = static_cast<ULONG>(As<HostInitCmdFunction>(function)(item, &array));
+            if (array != given) {
+                handles.Adopt(array);
+            }
+            if (!write && answer.returned == 0) {
+                ReadInitCmdArray(array, handles);
+            }
+            return {};
+        }
+        case HostPageExport::CheckNameConflict:
+            answer.returned = static_cast<ULONG>(
+                As<HostNameCheckFunction>(function)(item, arguments[1].text.c_str()));
+            return {};
+        case HostPageExport::IsPositionAvailable:
+        case HostPageExport::IsSlotAvailable:
+            answer.returned = As<HostPlaceCheckFunction>(function)(
+                item, static_cast<std::uint16_t>(arguments[1].number));
+            return {};
+        case HostPageExport::IsFactoryFresh:
+            answer.returned = static_cast<ULONG>(As<HostFactoryFreshFunction>(function)(item, &answer.byte));
+            return {};
+        case HostPageExport::CanUseAdapter:
+            answer.returned = static_cast<ULONG>(
+                As<HostAdapterCheckFunction>(function)(item, arguments[1].number, &answer.byte));
+            return {};
+    }
+    return "the kit cannot call this function";
+}
+
+std::string PageRun::Run(const HostPageCall& call, HostPageStores& stores) {
+    const std::string name = call.function->name;
+    std::int32_t item = 0;
+    std::string wrong = LogicItem(item);
+    if (!wrong.empty()) {
+        return name + ": " + wrong;
+    }
+    if (module_ == nullptr) {
+        return "no provider module is loaded to call " + name;
+    }
+    const FARPROC function = ::GetProcAddress(module_, name.c_str());
+    if (function == nullptr) {
+        return "the module exports no " + name;
+    }
+    Answer answer;
+    wrong = Call(call, function, item, answer);
+    if (!wrong.empty()) {
+        return name + ": " + wrong;
+    }
+    if (call.expected) {
+        if (answer.returned != *call.expected) {
+            return name + " answered " + Hex(answer.returned) + ", expected " + Hex(*call.expected);
+        }
+    } else if (call.function->answersResultCode && answer.returned != 0) {
+        return name + " failed: " + Narrow(HostResultText(static_cast<HRESULT>(answer.returned)));
+    }
+    if (!call.storeKey.empty()) {
+        HostProperty stored;
+        stored.type = HostProperty::Type::Int32;
+        stored.persist = true;
+        stored.number = call.function->answersByte ? answer.byte : static_cast<LONG>(answer.returned);
+        stores.emplace_back(call.storeKey, std::move(stored));
+    }
+    return {};
+}
+
+std::string PageRun::Run(const HostInitCmdEdit& edit) {
+    using Kind = HostInitCmdEdit::Kind;
+    if ((edit.kind == Kind::Edit || edit.kind == Kind::Remove) && edit.position >= initCmds_.size()) {
+        return "the page holds no init command " + std::to_string(edit.position) + " (it holds " +
+               std::to_string(initCmds_.size()) + ")";
+    }
+    switch (edit.kind) {
+        case Kind::Clear:
+            initCmds_.clear();
+            break;
+        case Kind::Remove:
+            initCmds_.erase(initCmds_.begin() + static_cast<std::ptrdiff_t>(edit.position));
+            break;
+        case Kind::Add:
+        case Kind::Edit: {
+            HostInitCmd command = edit.kind == Kind::Edit ? initCmds_[edit.position] : HostInitCmd{};
+            for (const auto& [field, value] : edit.fields) {
+                ApplyInitCmdField(command, field, value);
+            }
+            if (edit.kind == Kind::Edit) {
+                initCmds_[edit.position] = std::move(command);
+            } else {
+                initCmds_.push_back(std::move(command));
+            }
+            break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+HRESULT RunPageActions(const HostProgramScript& script, IovProjectPropertyBag* bag, HMODULE module,
+                       HostPageStores& stores, std::wstring& error) {
+    PageRun run(bag, module);
+    for (const HostPageAction& action : script.actions) {
+        const std::string wrong =
+            std::visit([&](const auto& statement) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(statement)>, HostPageCall>) {
+                    return run.Run(statement, stores);
+                } else {
+                    return run.Run(statement);
+                }
+            }, action.statement);
+        if (!wrong.empty()) {
+            error = script.name + L":" + std::to_wstring(action.line) + L": " + WideFromUtf8(wrong);
+            return kHostPageCallFailed;
+        }
+    }
+    return S_OK;
+}

@@ -8,14 +8,20 @@ namespace {
 
 using Kind = HostCallArgumentKind;
 
+using Answer = HostPageExportSignature::Answer;
+
 const HostPageExportSignature kExports[] = {
-    {"SetInitCmd", HostPageExport::SetInitCmd, {Kind::Item, Kind::InitCmds}, true, false},
-    {"GetInitCmd", HostPageExport::GetInitCmd, {Kind::Item, Kind::InitCmds}, true, false},
-    {"CheckNameConflict", HostPageExport::CheckNameConflict, {Kind::Item, Kind::Text}, false, false},
-    {"IsPositionAvailable", HostPageExport::IsPositionAvailable, {Kind::Item, Kind::UInt16}, false, false},
-    {"IsSlotAvailable", HostPageExport::IsSlotAvailable, {Kind::Item, Kind::UInt16}, false, false},
-    {"IsFactoryFresh", HostPageExport::IsFactoryFresh, {Kind::Item}, true, true},
-    {"CanUseAdapter", HostPageExport::CanUseAdapter, {Kind::Item, Kind::UInt32}, true, true},
+    {"SetInitCmd", HostPageExport::SetInitCmd, {Kind::Item, Kind::InitCmds}, true, Answer::Returned},
+    {"GetInitCmd", HostPageExport::GetInitCmd, {Kind::Item, Kind::InitCmds}, true, Answer::Returned},
+    {"CheckNameConflict", HostPageExport::CheckNameConflict, {Kind::Item, Kind::Text}, false, Answer::Returned},
+    {"IsPositionAvailable", HostPageExport::IsPositionAvailable, {Kind::Item, Kind::UInt16}, false,
+     Answer::Returned},
+    {"IsSlotAvailable", HostPageExport::IsSlotAvailable, {Kind::Item, Kind::UInt16}, false, Answer::Returned},
+    {"IsFactoryFresh", HostPageExport::IsFactoryFresh, {Kind::Item}, true, Answer::Byte},
+    {"CanUseAdapter", HostPageExport::CanUseAdapter, {Kind::Item, Kind::UInt32}, true, Answer::Byte},
+    {"GetUsedSlotNum", HostPageExport::GetUsedSlotNum, {Kind::Item}, true, Answer::SlotList},
+    {"ConvertMBCSToUTF8", HostPageExport::ConvertMBCSToUTF8, {Kind::Text}, true, Answer::Utf8Text},
+    {"ConvertUTF8ToMBCS", HostPageExport::ConvertUTF8ToMBCS, {Kind::Utf8Text}, true, Answer::AnsiText},
 };
 
 bool IsBlank(char c) noexcept {
@@ -107,6 +113,7 @@ const char* KindName(Kind kind) noexcept {
         case Kind::UInt32:
             return "an unsigned 32-bit number";
         case Kind::Text:
+        case Kind::Utf8Text:
             return "a double-quoted text";
         case Kind::InitCmds:
             return "initcmds";
@@ -134,12 +141,13 @@ bool ReadArgument(std::string_view token, Kind kind, HostCallArgument& argument)
             return ReadNumber(token, argument.number) && argument.number <= 0xFFFF;
         case Kind::UInt32:
             return ReadNumber(token, argument.number);
-        case Kind::Text: {
+        case Kind::Text:
+        case Kind::Utf8Text: {
             std::string utf8;
             if (!ReadQuotedText(token, utf8)) {
                 return false;
             }
-            argument.text = AnsiFromUtf8(utf8);
+            argument.text = kind == Kind::Text ? AnsiFromUtf8(utf8) : std::move(utf8);
             return true;
         }
     }
@@ -150,15 +158,29 @@ struct InitCmdField {
     const char* name;
     Kind kind;
     ULONG limit;
+    const char* what;
 };
 
 const InitCmdField kInitCmdFields[] = {
-    {"index", Kind::UInt16, 0xFFFF}, {"sub", Kind::UInt16, 0xFF},  {"from", Kind::UInt32, 0xFFFFFFFF},
-    {"to", Kind::UInt32, 0xFFFFFFFF}, {"slot", Kind::UInt16, 1},   {"comment", Kind::Text, 0},
-    {"data", Kind::Text, 0},
+    {"index", Kind::UInt16, 0xFFFF, "a number from 0 to 65535"},
+    {"sub", Kind::UInt16, 0xFF, "a number from 0 to 255"},
+    {"from", Kind::UInt32, 0xFFFFFFFF, "an unsigned 32-bit number"},
+    {"to", Kind::UInt32, 0xFFFFFFFF, "an unsigned 32-bit number"},
+    {"slot", Kind::UInt16, 1, "yes or no"},
+    {"comment", Kind::Text, 0, "a double-quoted text"},
+    {"data", Kind::Text, 0, "a double-quoted text"},
 };
 
 const char* const kFieldHelp = "FIELD=VALUE with FIELD index, sub, from, to, slot (yes or no), comment or data";
+
+bool ReadFieldValue(const InitCmdField& field, std::string_view value, HostCallArgument& argument) {
+    if (std::string_view(field.name) == "slot") {
+        argument.kind = Kind::UInt16;
+        argument.number = value == "yes" ? 1 : 0;
+        return value == "yes" || value == "no";
+    }
+    return ReadArgument(value, field.kind, argument) && (field.kind == Kind::Text || argument.number <= field.limit);
+}
 
 std::string ReadField(std::string_view token, HostInitCmdEdit& edit) {
     const size_t equals = token.find('=');
@@ -172,19 +194,8 @@ std::string ReadField(std::string_view token, HostInitCmdEdit& edit) {
             continue;
         }
         HostCallArgument argument;
-        bool good = false;
-        if (name == "slot") {
-            argument.kind = Kind::UInt16;
-            argument.number = value == "yes" ? 1 : 0;
-            good = value == "yes" || value == "no";
-        } else {
-            good = ReadArgument(value, field.kind, argument) && (field.kind == Kind::Text || argument.number <= field.limit);
-        }
-        if (!good) {
-            return "init-command field " + std::string(name) + ": \"" + std::string(value) + "\" is not " +
-                   (name == "slot" ? "yes or no"
-                    : name == "sub" ? "a number from 0 to 255"
-                                    : KindName(field.kind));
+        if (!ReadFieldValue(field, value, argument)) {
+            return "init-command field " + std::string(name) + ": \"" + std::string(value) + "\" is not " + field.what;
         }
         edit.fields.emplace_back(std::string(name), std::move(argument));
         return {};

@@ -37,6 +37,9 @@ enum class HostPageExport {
     IsSlotAvailable,
     IsFactoryFresh,
     CanUseAdapter,
+    GetUsedSlotNum,
+    ConvertMBCSToUTF8,
+    ConvertUTF8ToMBCS,
 };
 
 // What an argument of a call is.
@@ -44,18 +47,26 @@ enum class HostCallArgumentKind {
     Item,     // `item`: the page bag's "_logicItemPtr"
     UInt16,   // a number, 0 to 65535
     UInt32,   // a number, 0 to 4294967295
-    Text,     // a double-quoted text, handed over NUL-terminated in the ANSI code page
+    Text,     // a double-quoted text, handed over in the ANSI code page
+    Utf8Text, // a double-quoted text, handed over in UTF-8
     InitCmds, // `initcmds`: the page's list of init commands
 };
 
 struct HostPageExportSignature {
+    // What `store` keeps of a call.
+    enum class Answer {
+        Returned,  // the returned value (int32)
+        Byte,      // the byte the export writes through its last pointer (int32)
+        Utf8Text,  // the UTF-8 text handle the export makes (text)
+        AnsiText,  // the ANSI text handle the export makes (text)
+        SlotList,  // the i32 array the export makes, as decimal numbers between spaces (text)
+    };
     const char* name;
     HostPageExport function;
     std::vector<HostCallArgumentKind> arguments;
     // The export answers a result code, which must be 0 unless the call says what to expect.
     bool answersResultCode;
-    // The export writes a byte through its last pointer; `store` keeps that byte.
-    bool answersByte;
+    Answer answer;
 };
 
 // The signature of the export of that name; null when a script cannot call it.
@@ -73,7 +84,7 @@ struct HostPageCall {
     std::vector<HostCallArgument> arguments;
     // The value the export must return, as its 32 bits.
     std::optional<ULONG> expected;
-    // Where the call's answer goes in the page's bag (int32, written as a `set` line is).
+    // Where the call's answer goes in the page's bag (written as a `set` line is).
     std::wstring storeKey;
 };
 

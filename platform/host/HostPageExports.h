@@ -26,8 +26,11 @@ static_assert(offsetof(HostInitCmdCluster, sourceState) == 8);
 static_assert(offsetof(HostInitCmdCluster, objectIndex) == 16);
 static_assert(offsetof(HostInitCmdCluster, dependOnSlot) == 19);
 
-using HostInitCmdFunction = std::int32_t(__cdecl*)(std::int32_t item, HostHandle* array);
+// SetInitCmd, GetInitCmd and GetUsedSlotNum: the item and the place of an array handle.
+using HostItemArrayFunction = std::int32_t(__cdecl*)(std::int32_t item, HostHandle* array);
 using HostNameCheckFunction = std::int32_t(__cdecl*)(std::int32_t item, const char* name);
 using HostPlaceCheckFunction = std::uint8_t(__cdecl*)(std::int32_t item, std::uint16_t place);
 using HostFactoryFreshFunction = std::int32_t(__cdecl*)(std::int32_t item, std::uint8_t* fresh);
 using HostAdapterCheckFunction = std::int32_t(__cdecl*)(std::int32_t item, std::uint32_t index, std::uint8_t* usable);
+// The two text converters: the text handle in and the place of the text handle out.
+using HostConversionFunction = std::int32_t(__cdecl*)(HostHandle in, HostHandle* out);

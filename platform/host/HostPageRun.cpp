@@ -30,6 +30,16 @@ std::string Narrow(const std::wstring& text) {
     return utf8;
 }
 
+std::wstring WideFromAnsi(const std::string& bytes) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+    return wide;
+}
+
 // One run of a script's statements against a page's bag and the module.
 class PageRun {
 public:
@@ -43,14 +53,15 @@ private:
     struct Answer {
         ULONG returned = 0;
         BYTE byte = 0;
+        std::wstring text;
     };
 
     std::string LogicItem(std::int32_t& item) const;
     std::string Call(const HostPageCall& call, FARPROC function, std::int32_t item, Answer& answer);
     // The page's list as an array handle of the engine; null when the engine has no memory.
     HostHandle InitCmdArray(HostRuntimeHandles& handles) const;
-    // The module's array into the page's list, its handles taken over by handles.
-    void ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles);
+    // The module's array as a list, its handles taken over by handles.
+    static std::vector<HostInitCmd> ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles);
 
     IovProjectPropertyBag* bag_;
     HMODULE module_;
@@ -93,7 +104,7 @@ HostHandle PageRun::InitCmdArray(HostRuntimeHandles& handles) const {
                            clusters.size() * sizeof(HostInitCmdCluster));
 }
 
-void PageRun::ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles) {
+std::vector<HostInitCmd> PageRun::ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles) {
     std::vector<HostInitCmd> read;
     const std::int32_t count = HostRuntimeHandles::Count(array);
     std::vector<HostInitCmdCluster> clusters(count > 0 ? static_cast<size_t>(count) : 0);
@@ -116,30 +127,35 @@ void PageRun::ReadInitCmdArray(HostHandle array, HostRuntimeHandles& handles) {
         command.dependOnSlot = cluster.dependOnSlot != 0;
         read.push_back(std::move(command));
     }
-    initCmds_ = std::move(read);
+    return read;
 }
 
 std::string PageRun::Call(const HostPageCall& call, FARPROC function, std::int32_t item, Answer& answer) {
     const auto& arguments = call.arguments;
+    // Every handle of the call, the module's too, is disposed of when it returns.
+    HostRuntimeHandles handles;
+    if (!handles.Loaded()) {
+        return "the host run-time engine \"ovrt.dll\" cannot be loaded";
+    }
     switch (call.function->function) {
         case HostPageExport::SetInitCmd:
         case HostPageExport::GetInitCmd: {
-            HostRuntimeHandles handles;
-            if (!handles.Loaded()) {
-                return "the host run-time engine \"ovrt.dll\" cannot be loaded";
-            }
             const bool write = call.function->function == HostPageExport::SetInitCmd;
             HostHandle array = write ? InitCmdArray(handles) : nullptr;
             if (write && array == nullptr) {
                 return "the host run-time engine has no memory for the init commands";
             }
             const HostHandle given = array;
-            answer.returned = static_cast<ULONG>(As<HostInitCmdFunction>(function)(item, &array));
+            answer.returned = static_cast<ULONG>(As<HostItemArrayFunction>(function)(item, &array));
             if (array != given) {
                 handles.Adopt(array);
             }
-            if (!write && answer.returned == 0) {
-                ReadInitCmdArray(array, handles);
+            if (!write) {
+                // What the module made is the host's even when it failed half-way.
+                std::vector<HostInitCmd> read = ReadInitCmdArray(array, handles);
+                if (answer.returned == 0) {
+                    initCmds_ = std::move(read);
+                }
             }
             return {};
         }
@@ -159,14 +175,47 @@ std::string PageRun::Call(const HostPageCall& call, FARPROC function, std::int32
             answer.returned = static_cast<ULONG>(
                 As<HostAdapterCheckFunction>(function)(item, arguments[1].number, &answer.byte));
             return {};
+        case HostPageExport::GetUsedSlotNum: {
+            HostHandle array = nullptr;
+            answer.returned = static_cast<ULONG>(As<HostItemArrayFunction>(function)(item, &array));
+            handles.Adopt(array);
+            const std::int32_t count = HostRuntimeHandles::Count(array);
+            for (std::int32_t i = 0; i < count; ++i) {
+                std::int32_t slot = 0;
+                std::memcpy(&slot, *array + sizeof count + i * sizeof slot, sizeof slot);
+                answer.text += (i == 0 ? L"" : L" ") + std::to_wstring(slot);
+            }
+            return {};
+        }
+        case HostPageExport::ConvertMBCSToUTF8:
+        case HostPageExport::ConvertUTF8ToMBCS: {
+            const std::string& in = arguments[0].text;
+            const HostHandle text = handles.Counted(static_cast<std::int32_t>(in.size()), in.data(), in.size());
+            if (text == nullptr) {
+                return "the host run-time engine has no memory for the text";
+            }
+            HostHandle converted = nullptr;
+            answer.returned = static_cast<ULONG>(As<HostConversionFunction>(function)(text, &converted));
+            handles.Adopt(converted);
+            const std::string bytes = HostRuntimeHandles::Bytes(converted);
+            answer.text = call.function->answer == HostPageExportSignature::Answer::Utf8Text ? WideFromUtf8(bytes)
+                                                                                              : WideFromAnsi(bytes);
+            return {};
+        }
     }
     return "the kit cannot call this function";
 }
 
 std::string PageRun::Run(const HostPageCall& call, HostPageStores& stores) {
     const std::string name = call.function->name;
+    if (!call.storeKey.empty() && bag_ == nullptr) {
+        return name + ": \"store\" needs a property page: a program file has no bag";
+    }
     std::int32_t item = 0;
-    std::string wrong = LogicItem(item);
+    std::string wrong;
+    if (call.function->arguments.front() == HostCallArgumentKind::Item) {
+        wrong = LogicItem(item);
+    }
     if (!wrong.empty()) {
         return name + ": " + wrong;
     }
@@ -190,10 +239,13 @@ std::string PageRun::Run(const HostPageCall& call, HostPageStores& stores) {
         return name + " failed: " + Narrow(HostResultText(static_cast<HRESULT>(answer.returned)));
     }
     if (!call.storeKey.empty()) {
+        using Kept = HostPageExportSignature::Answer;
+        const Kept kept = call.function->answer;
         HostProperty stored;
-        stored.type = HostProperty::Type::Int32;
         stored.persist = true;
-        stored.number = call.function->answersByte ? answer.byte : static_cast<LONG>(answer.returned);
+        stored.type = kept == Kept::Returned || kept == Kept::Byte ? HostProperty::Type::Int32 : HostProperty::Type::Text;
+        stored.number = kept == Kept::Byte ? answer.byte : static_cast<LONG>(answer.returned);
+        stored.text = std::move(answer.text);
         stores.emplace_back(call.storeKey, std::move(stored));
     }
     return {};

@@ -325,21 +325,33 @@ TEST_F(SlaveItemSessionTest, TheInitCommandPageRewritesTheCommandsThroughTheExpo
     }
 }
 
-// The general page checks positions as the host's page does before it takes one: the drive's
-// own is free to it, the other drive's is taken.
+// The general page checks positions as the host's page does before it takes one (the drive's
+// own is free to it, the other drive's is taken) and names, looks at the used slots and
+// converts texts.
 TEST_F(SlaveItemSessionTest, APageChecksPositionsAndNamesThroughTheExports) {
     HostServicesObject& services = *session_.Project()->Services();
     services.SetPageScript(folder_.Write(L"checks.gd", "call IsPositionAvailable item 3 store Page.Own\n"
                                                        "call IsPositionAvailable item 4 store Page.Taken\n"
                                                        "call IsPositionAvailable item 9 store Page.Free\n"
                                                        "call CheckNameConflict item \"Axis 2\" expect -2\n"
-                                                       "call CheckNameConflict item \"Axis 1\" store Page.Name\n"));
+                                                       "call CheckNameConflict item \"Axis 1\" store Page.Name\n"
+                                                       "call GetUsedSlotNum item store Page.Slots\n"
+                                                       "call ConvertMBCSToUTF8 \"Achse \xC3\xBC\" store Page.Utf8\n"
+                                                       "call ConvertUTF8ToMBCS \"Achse \xC3\xBC\" store Page.Ansi\n"));
     HostProjectItem& axis = Axis();
     ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties()) << Narrow(services.LastProgramError());
     EXPECT_EQ(1, Number(axis, L"Page.Own"));
     EXPECT_EQ(0, Number(axis, L"Page.Taken"));
     EXPECT_EQ(1, Number(axis, L"Page.Free"));
     EXPECT_EQ(0, Number(axis, L"Page.Name"));
+    // A drive has no modules; the texts went through both converters and back.
+    for (const auto& [key, text] : {std::pair{L"Page.Slots", L""}, std::pair{L"Page.Utf8", L"Achse \u00FC"},
+                                    std::pair{L"Page.Ansi", L"Achse \u00FC"}}) {
+        const HostProperty* stored = axis.Bag()->Find(key);
+        ASSERT_NE(nullptr, stored) << Narrow(key);
+        EXPECT_EQ(HostProperty::Type::Text, stored->type);
+        EXPECT_EQ(text, stored->text) << Narrow(key);
+    }
 
     // A page that expects the taken position to be free fails the dialog, which the item takes
     // as not confirmed: nothing is written.

@@ -150,10 +150,13 @@ TEST(HostProgramScriptTest, ACallOrEditThatBreaksTheFormatNamesTheFileAndLine) {
         {"call", L"a.gd:1: expected \"call NAME [ARG ...] [expect VALUE] [store KEY]\""},
         {"call SetInitCmds item initcmds",
          L"a.gd:1: unknown page function \"SetInitCmds\" (SetInitCmd, GetInitCmd, CheckNameConflict, "
-         L"IsPositionAvailable, IsSlotAvailable, IsFactoryFresh, CanUseAdapter)"},
+         L"IsPositionAvailable, IsSlotAvailable, IsFactoryFresh, CanUseAdapter, GetUsedSlotNum, ConvertMBCSToUTF8, "
+         L"ConvertUTF8ToMBCS)"},
         {"call GetModuleList item", L"a.gd:1: unknown page function \"GetModuleList\" (SetInitCmd, GetInitCmd, "
                                     L"CheckNameConflict, IsPositionAvailable, IsSlotAvailable, IsFactoryFresh, "
-                                    L"CanUseAdapter)"},
+                                    L"CanUseAdapter, GetUsedSlotNum, ConvertMBCSToUTF8, ConvertUTF8ToMBCS)"},
+        {"call ConvertUTF8ToMBCS item",
+         L"a.gd:1: ConvertUTF8ToMBCS takes (a double-quoted text): argument 1 \"item\" is not a double-quoted text"},
         {"\ncall SetInitCmd item", L"a.gd:2: SetInitCmd takes (item, initcmds): 2 arguments, not 1"},
         {"call IsFactoryFresh item 1", L"a.gd:1: IsFactoryFresh takes (item): 1 arguments, not 2"},
         {"call IsPositionAvailable item 65536",
@@ -389,6 +392,13 @@ TEST_F(HostProgramFileTest, AProgramsCallHasNoItemToCall) {
     EXPECT_EQ(kHostPageCallFailed, program->Run());
     EXPECT_EQ(path + L":2: IsFactoryFresh: \"item\" needs a property page: a program file has no bag",
               services_->LastProgramError());
+    const std::wstring stores = moduleFolder_.Write(L"Stores.gd", "call ConvertMBCSToUTF8 \"x\" store K\n");
+    HostComPtr<IovProgramFile> storing;
+    ASSERT_EQ(S_OK, Open(stores, storing));
+    EXPECT_EQ(kHostPageCallFailed, storing->Run());
+    EXPECT_EQ(stores + L":1: ConvertMBCSToUTF8: \"store\" needs a property page: a program file has no bag",
+              services_->LastProgramError());
+    EXPECT_EQ(S_OK, storing->Close());
     ULONG value = 0;
     EXPECT_EQ(E_UNEXPECTED, program->GetNumberOutput(1, &value));
     EXPECT_EQ(S_OK, program->Close());

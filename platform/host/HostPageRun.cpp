@@ -243,7 +243,8 @@ std::string PageRun::Run(const HostPageCall& call, HostPageStores& stores) {
         const Kept kept = call.function->answer;
         HostProperty stored;
         stored.persist = true;
-        stored.type = kept == Kept::Returned || kept == Kept::Byte ? HostProperty::Type::Int32 : HostProperty::Type::Text;
+        const bool number = kept == Kept::Returned || kept == Kept::Byte;
+        stored.type = number ? HostProperty::Type::Int32 : HostProperty::Type::Text;
         stored.number = kept == Kept::Byte ? answer.byte : static_cast<LONG>(answer.returned);
         stored.text = std::move(answer.text);
         stores.emplace_back(call.storeKey, std::move(stored));

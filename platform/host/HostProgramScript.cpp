@@ -127,7 +127,8 @@ HRESULT ParseProgramScript(std::string_view bytes, const std::wstring& name, Hos
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        std::string wrong = IsWellFormedUtf8(line) ? ReadLine(line, lineNumber, read, confirmSeen) : "the line is not UTF-8";
+        std::string wrong =
+            IsWellFormedUtf8(line) ? ReadLine(line, lineNumber, read, confirmSeen) : "the line is not UTF-8";
         if (!wrong.empty()) {
             error = name + L":" + std::to_wstring(lineNumber) + L": " + WideFromUtf8(wrong);
             return kHostInvalidProgramFile;

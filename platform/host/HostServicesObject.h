@@ -80,7 +80,8 @@ public:
     // ApplyPropertyPages over the pages' scripts (their stores after their set lines): S_OK
     // when every page confirms, S_FALSE when one cancels. A page whose script cannot be read
     // fails the dialog with its failure before anything is written; a page whose run fails
-    // (RunPageActions) fails it with kHostPageCallFailed, nothing written into the bags. E_POINTER for null arrays, E_INVALIDARG for no pages.
+    // (RunPageActions) fails it with kHostPageCallFailed, nothing written into the bags.
+    // E_POINTER for null arrays, E_INVALIDARG for no pages.
     HRESULT STDMETHODCALLTYPE ShowPropertyPages(BSTR title, ULONG count, BSTR* pagePaths,
                                                 IovProjectPropertyBag** bags) noexcept override;
     HRESULT STDMETHODCALLTYPE Method14() noexcept override;

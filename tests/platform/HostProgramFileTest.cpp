@@ -363,7 +363,8 @@ TEST_F(HostPropertyPagesTest, ACallThatCannotRunFailsTheDialogBeforeAnythingIsWr
     } cases[] = {
         {false, engine, "set K int32 1\ncall GetInitCmd item initcmds\nconfirm no\n",
          page + L":2: GetInitCmd: the page's bag gives no \"_logicItemPtr\": " + HostResultText(kHostNotFound)},
-        {true, nullptr, "call IsSlotAvailable item 1\n", page + L":1: no provider module is loaded to call IsSlotAvailable"},
+        {true, nullptr, "call IsSlotAvailable item 1\n",
+         page + L":1: no provider module is loaded to call IsSlotAvailable"},
         {true, engine, "call CheckNameConflict item \"A\"\n", page + L":1: the module exports no CheckNameConflict"},
         {true, nullptr, "initcmd add index=1\ninitcmd edit 1 data=\"01\"\n",
          page + L":2: the page holds no init command 1 (it holds 1)"},

@@ -194,4 +194,17 @@ TEST(OvhostItemCommandsTest, RunsAPageThatCallsTheModulesPageFunctions) {
     const std::string saved = Bytes(project);
     EXPECT_NE(std::string::npos, saved.find("key=\"Page.PositionFour\" type=\"int32\" value=\"0\"")) << saved;
     EXPECT_NE(std::string::npos, saved.find("key=\"Page.Name\" type=\"int32\" value=\"-2\"")) << saved;
+
+    // The item takes a failed page as a cancel; ovhost says why and saves nothing.
+    const std::wstring refused = folder.Write(L"refused.gd", "call IsPositionAvailable item 4 expect 1\n");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
+    const auto failed = RunOvhost(L"run \"" + project + L"\" \"Bus Controller/EtherCAT Master/Axis 1\" " +
+                                  L"\"Online Device State...\" --page \"" + refused + L"\" --module \"" +
+                                  e2e::BusModule() + L"\"");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
+    EXPECT_EQ(1u, failed.exitCode);
+    EXPECT_EQ("ovhost: Bus Controller/EtherCAT Master/Axis 1: command \"Online Device State...\": a page failed: " +
+                  Narrow(refused) + ":1: IsPositionAvailable answered 0x00000000, expected 0x00000001\n",
+              failed.err);
+    EXPECT_EQ(saved, Bytes(project));
 }

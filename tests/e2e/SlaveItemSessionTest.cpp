@@ -17,8 +17,6 @@
 #include "host/ProviderFramework.h"
 #include "provider/IqxECATOVProviderAction.h"
 
-#include <ovrt/HostRuntime.h>
-
 #include "E2eSupport.h"
 #include "support/TemporaryFolder.h"
 
@@ -26,9 +24,8 @@
 
 #include <objbase.h>
 
-#include <cstdint>
-#include <cstring>
 #include <cwchar>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -236,32 +233,18 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     EXPECT_EQ(L"EtherCAT Master", axis.Bag()->Find(L"_masterName")->text);
 }
 
-// The init-command page removes the last command through the module's export, as the pages
-// do, on an empty array of the host run-time engine; OK then stores a count of 0.
+// The init-command page removes the last command through the module's export, on an empty
+// array of the host run-time engine; OK then stores a count of 0.
 TEST_F(SlaveItemSessionTest, PropertyDialogOkAfterTheLastInitCommandWasRemovedStoresNone) {
-    using InitCmdFunction = std::int32_t(__cdecl*)(std::int32_t, HostHandle*);
-    const HMODULE engine = ::LoadLibraryW(L"ovrt.dll");
-    ASSERT_NE(nullptr, engine);
-    const auto newHandle = reinterpret_cast<decltype(&DSNewHClr)>(
-        reinterpret_cast<void*>(::GetProcAddress(engine, "DSNewHClr")));
-    const auto dispose = reinterpret_cast<decltype(&DSDisposeHandle)>(
-        reinterpret_cast<void*>(::GetProcAddress(engine, "DSDisposeHandle")));
-    const auto setInitCmd = reinterpret_cast<InitCmdFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(session_.Module().Get(), "SetInitCmd")));
-    ASSERT_TRUE(newHandle != nullptr && dispose != nullptr && setInitCmd != nullptr);
     HostProjectItem& axis = Axis();
     ASSERT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
-    HostHandle empty = newHandle(sizeof(std::int32_t));
-    ASSERT_NE(nullptr, empty);
-    const std::int32_t set = setInitCmd(static_cast<std::int32_t>(Number(axis, L"_logicItemPtr")), &empty);
-    dispose(empty);
-    ::FreeLibrary(engine);
-    ASSERT_EQ(0, set);
-    session_.Project()->Services()->SetPageScript(
-        folder_.Write(L"ok.gd", "set ECAT.Slave.SMWDTime uint32 40\n"));
+    session_.Project()->Services()->SetPageScript(folder_.Write(L"ok.gd", "initcmd clear\n"
+                                                                          "call SetInitCmd item initcmds\n"
+                                                                          "set ECAT.Slave.SMWDTime uint32 40\n"));
 
     ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties());
 
+    EXPECT_EQ(S_OK, session_.Project()->Services()->PageDialogs().back().result);
     EXPECT_EQ(0, Number(axis, L"ECAT.Slave.InitCmd.Num"));
     EXPECT_EQ(40, Number(axis, L"ECAT.Slave.SMWDTime"));
 }

@@ -2,6 +2,7 @@
 
 #include "HostUtf8.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -22,6 +23,8 @@ const HostPageExportSignature kExports[] = {
     {"GetUsedSlotNum", HostPageExport::GetUsedSlotNum, {Kind::Item}, true, Answer::SlotList},
     {"ConvertMBCSToUTF8", HostPageExport::ConvertMBCSToUTF8, {Kind::Text}, true, Answer::Utf8Text},
     {"ConvertUTF8ToMBCS", HostPageExport::ConvertUTF8ToMBCS, {Kind::Utf8Text}, true, Answer::AnsiText},
+    {"ValidateDeviceProfiles", HostPageExport::ValidateDeviceProfiles, {Kind::Texts}, true, Answer::Profiles},
+    {"GetModuleList", HostPageExport::GetModuleList, {Kind::Item}, true, Answer::Modules},
 };
 
 bool IsBlank(char c) noexcept {
@@ -114,6 +117,7 @@ const char* KindName(Kind kind) noexcept {
             return "an unsigned 32-bit number";
         case Kind::Text:
         case Kind::Utf8Text:
+        case Kind::Texts:
             return "a double-quoted text";
         case Kind::InitCmds:
             return "initcmds";
@@ -125,6 +129,9 @@ std::string SignatureText(const HostPageExportSignature& function) {
     std::string text = std::string(function.name) + " takes (";
     for (size_t i = 0; i < function.arguments.size(); ++i) {
         text += (i == 0 ? "" : ", ") + std::string(KindName(function.arguments[i]));
+        if (function.arguments[i] == Kind::Texts) {
+            text += " ...";
+        }
     }
     return text + ")";
 }
@@ -142,6 +149,7 @@ bool ReadArgument(std::string_view token, Kind kind, HostCallArgument& argument)
         case Kind::UInt32:
             return ReadNumber(token, argument.number);
         case Kind::Text:
+        case Kind::Texts:
         case Kind::Utf8Text: {
             std::string utf8;
             if (!ReadQuotedText(token, utf8)) {
@@ -259,15 +267,18 @@ std::string ReadPageCall(std::string_view rest, HostPageAction& action) {
     }
     const size_t given = next - 1;
     const auto& kinds = call.function->arguments;
-    if (given != kinds.size()) {
-        return SignatureText(*call.function) + ": " + std::to_string(kinds.size()) + " arguments, not " +
-               std::to_string(given);
+    // Texts, always last, take every argument from its place on.
+    const bool open = kinds.back() == Kind::Texts;
+    if (open ? given < kinds.size() : given != kinds.size()) {
+        return SignatureText(*call.function) + ": " + (open ? "at least " : "") + std::to_string(kinds.size()) +
+               (kinds.size() == 1 ? " argument" : " arguments") + ", not " + std::to_string(given);
     }
-    for (size_t i = 0; i < kinds.size(); ++i) {
+    for (size_t i = 0; i < given; ++i) {
+        const Kind kind = kinds[std::min(i, kinds.size() - 1)];
         HostCallArgument argument;
-        if (!ReadArgument(tokens[1 + i], kinds[i], argument)) {
+        if (!ReadArgument(tokens[1 + i], kind, argument)) {
             return SignatureText(*call.function) + ": argument " + std::to_string(i + 1) + " \"" +
-                   std::string(tokens[1 + i]) + "\" is not " + KindName(kinds[i]);
+                   std::string(tokens[1 + i]) + "\" is not " + KindName(kind);
         }
         call.arguments.push_back(std::move(argument));
     }

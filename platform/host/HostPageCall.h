@@ -40,6 +40,8 @@ enum class HostPageExport {
     GetUsedSlotNum,
     ConvertMBCSToUTF8,
     ConvertUTF8ToMBCS,
+    ValidateDeviceProfiles,
+    GetModuleList,
 };
 
 // What an argument of a call is.
@@ -49,6 +51,7 @@ enum class HostCallArgumentKind {
     UInt32,   // a number, 0 to 4294967295
     Text,     // a double-quoted text, handed over in the ANSI code page
     Utf8Text, // a double-quoted text, handed over in UTF-8
+    Texts,    // one or more double-quoted texts in the ANSI code page, each its own argument (last)
     InitCmds, // `initcmds`: the page's list of init commands
 };
 
@@ -60,6 +63,8 @@ struct HostPageExportSignature {
         Utf8Text,  // the UTF-8 text handle the export makes (text)
         AnsiText,  // the ANSI text handle the export makes (text)
         SlotList,  // the i32 array the export makes, as decimal numbers between spaces (text)
+        Profiles,  // a line "STATUS FLAG TEXT" per cluster, in order (text)
+        Modules,   // "VENDOR:PRODUCT" per entry of the two arrays, between spaces (text)
     };
     const char* name;
     HostPageExport function;

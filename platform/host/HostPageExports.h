@@ -10,6 +10,13 @@
 // the signed 32-bit "_logicItemPtr" value, texts and arrays in the engine's handles.
 
 #pragma pack(push, 1)
+// One device-profile file in the array of ValidateDeviceProfiles.
+struct HostProfileValidationCluster {
+    HostHandle profileName;
+    HostHandle outText;
+    std::int32_t status;
+    std::uint8_t flag;
+};
 // One init command in the array of SetInitCmd and GetInitCmd.
 struct HostInitCmdCluster {
     HostHandle comment;
@@ -21,6 +28,8 @@ struct HostInitCmdCluster {
     std::uint8_t dependOnSlot;
 };
 #pragma pack(pop)
+static_assert(sizeof(HostProfileValidationCluster) == 13);
+static_assert(offsetof(HostProfileValidationCluster, status) == 8);
 static_assert(sizeof(HostInitCmdCluster) == 20);
 static_assert(offsetof(HostInitCmdCluster, sourceState) == 8);
 static_assert(offsetof(HostInitCmdCluster, objectIndex) == 16);
@@ -34,3 +43,5 @@ using HostFactoryFreshFunction = std::int32_t(__cdecl*)(std::int32_t item, std::
 using HostAdapterCheckFunction = std::int32_t(__cdecl*)(std::int32_t item, std::uint32_t index, std::uint8_t* usable);
 // The two text converters: the text handle in and the place of the text handle out.
 using HostConversionFunction = std::int32_t(__cdecl*)(HostHandle in, HostHandle* out);
+using HostValidationFunction = std::int32_t(__cdecl*)(HostHandle* clusters);
+using HostModuleListFunction = std::int32_t(__cdecl*)(std::int32_t item, HostHandle* vendors, HostHandle* products);

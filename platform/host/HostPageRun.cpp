@@ -6,6 +6,7 @@
 #include "HostRuntimeHandles.h"
 #include "HostUtf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -58,6 +59,8 @@ private:
 
     std::string LogicItem(std::int32_t& item) const;
     std::string Call(const HostPageCall& call, FARPROC function, std::int32_t item, Answer& answer);
+    static std::string ValidateProfiles(const std::vector<HostCallArgument>& arguments, FARPROC function,
+                                        HostRuntimeHandles& handles, Answer& answer);
     // The page's list as an array handle of the engine; null when the engine has no memory.
     HostHandle InitCmdArray(HostRuntimeHandles& handles) const;
     // The module's array as a list, its handles taken over by handles.
@@ -130,6 +133,36 @@ std::vector<HostInitCmd> PageRun::ReadInitCmdArray(HostHandle array, HostRuntime
     return read;
 }
 
+std::string PageRun::ValidateProfiles(const std::vector<HostCallArgument>& arguments, FARPROC function,
+                                      HostRuntimeHandles& handles, Answer& answer) {
+    std::vector<HostProfileValidationCluster> clusters;
+    for (const HostCallArgument& profile : arguments) {
+        HostProfileValidationCluster cluster{};
+        cluster.profileName =
+            handles.Counted(static_cast<std::int32_t>(profile.text.size()), profile.text.data(), profile.text.size());
+        if (cluster.profileName == nullptr) {
+            return "the host run-time engine has no memory for the profile names";
+        }
+        clusters.push_back(cluster);
+    }
+    HostHandle array = handles.Counted(static_cast<std::int32_t>(clusters.size()), clusters.data(),
+                                       clusters.size() * sizeof(HostProfileValidationCluster));
+    if (array == nullptr) {
+        return "the host run-time engine has no memory for the profiles";
+    }
+    answer.returned = static_cast<ULONG>(As<HostValidationFunction>(function)(&array));
+    std::memcpy(clusters.data(), *array + sizeof(std::int32_t), clusters.size() * sizeof(HostProfileValidationCluster));
+    for (const HostProfileValidationCluster& cluster : clusters) {
+        handles.Adopt(cluster.outText);
+    }
+    for (size_t i = 0; i < clusters.size(); ++i) {
+        answer.text += (i == 0 ? L"" : L"\n") + std::to_wstring(clusters[i].status) + L" " +
+                       std::to_wstring(clusters[i].flag) + L" " +
+                       WideFromAnsi(HostRuntimeHandles::Bytes(clusters[i].outText));
+    }
+    return {};
+}
+
 std::string PageRun::Call(const HostPageCall& call, FARPROC function, std::int32_t item, Answer& answer) {
     const auto& arguments = call.arguments;
     // Every handle of the call, the module's too, is disposed of when it returns.
@@ -184,6 +217,25 @@ std::string PageRun::Call(const HostPageCall& call, FARPROC function, std::int32
                 std::int32_t slot = 0;
                 std::memcpy(&slot, *array + sizeof count + i * sizeof slot, sizeof slot);
                 answer.text += (i == 0 ? L"" : L" ") + std::to_wstring(slot);
+            }
+            return {};
+        }
+        case HostPageExport::ValidateDeviceProfiles:
+            return ValidateProfiles(arguments, function, handles, answer);
+        case HostPageExport::GetModuleList: {
+            HostHandle vendors = nullptr;
+            HostHandle products = nullptr;
+            answer.returned = static_cast<ULONG>(As<HostModuleListFunction>(function)(item, &vendors, &products));
+            handles.Adopt(vendors);
+            handles.Adopt(products);
+            const std::int32_t count =
+                std::min(HostRuntimeHandles::Count(vendors), HostRuntimeHandles::Count(products));
+            for (std::int32_t i = 0; i < count; ++i) {
+                std::uint16_t vendor = 0;
+                std::uint16_t product = 0;
+                std::memcpy(&vendor, *vendors + sizeof count + i * sizeof vendor, sizeof vendor);
+                std::memcpy(&product, *products + sizeof count + i * sizeof product, sizeof product);
+                answer.text += (i == 0 ? L"" : L" ") + std::to_wstring(vendor) + L":" + std::to_wstring(product);
             }
             return {};
         }

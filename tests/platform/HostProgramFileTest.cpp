@@ -151,14 +151,16 @@ TEST(HostProgramScriptTest, ACallOrEditThatBreaksTheFormatNamesTheFileAndLine) {
         {"call SetInitCmds item initcmds",
          L"a.gd:1: unknown page function \"SetInitCmds\" (SetInitCmd, GetInitCmd, CheckNameConflict, "
          L"IsPositionAvailable, IsSlotAvailable, IsFactoryFresh, CanUseAdapter, GetUsedSlotNum, ConvertMBCSToUTF8, "
-         L"ConvertUTF8ToMBCS)"},
-        {"call GetModuleList item", L"a.gd:1: unknown page function \"GetModuleList\" (SetInitCmd, GetInitCmd, "
-                                    L"CheckNameConflict, IsPositionAvailable, IsSlotAvailable, IsFactoryFresh, "
-                                    L"CanUseAdapter, GetUsedSlotNum, ConvertMBCSToUTF8, ConvertUTF8ToMBCS)"},
+         L"ConvertUTF8ToMBCS, ValidateDeviceProfiles, GetModuleList)"},
+        {"call ValidateDeviceProfiles",
+         L"a.gd:1: ValidateDeviceProfiles takes (a double-quoted text ...): at least 1 argument, not 0"},
+        {"call ValidateDeviceProfiles \"a.xml\" b.xml",
+         L"a.gd:1: ValidateDeviceProfiles takes (a double-quoted text ...): argument 2 \"b.xml\" is not a "
+         L"double-quoted text"},
         {"call ConvertUTF8ToMBCS item",
          L"a.gd:1: ConvertUTF8ToMBCS takes (a double-quoted text): argument 1 \"item\" is not a double-quoted text"},
         {"\ncall SetInitCmd item", L"a.gd:2: SetInitCmd takes (item, initcmds): 2 arguments, not 1"},
-        {"call IsFactoryFresh item 1", L"a.gd:1: IsFactoryFresh takes (item): 1 arguments, not 2"},
+        {"call IsFactoryFresh item 1", L"a.gd:1: IsFactoryFresh takes (item): 1 argument, not 2"},
         {"call IsPositionAvailable item 65536",
          L"a.gd:1: IsPositionAvailable takes (item, a number from 0 to 65535): argument 2 \"65536\" is not a "
          L"number from 0 to 65535"},

@@ -1,6 +1,7 @@
 #include "HostProgramFile.h"
 
 #include "HostGuard.h"
+#include "HostPageRun.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 
@@ -84,6 +85,14 @@ HRESULT STDMETHODCALLTYPE HostProgramFile::Run() noexcept try {
         return E_UNEXPECTED;
     }
     services_->RecordProgramRun(run_);
+    // A program has no bag of its own: a call that needs the item fails the run.
+    HostPageStores stores;
+    std::wstring error;
+    const HRESULT ran = RunPageActions(script_, nullptr, services_->PageModule(), stores, error);
+    if (FAILED(ran)) {
+        services_->RecordProgramError(std::move(error));
+        return ran;
+    }
     ran_ = true;
     return S_OK;
 } HOST_CATCH_RETURN()

@@ -53,6 +53,8 @@ public:
     HRESULT STDMETHODCALLTYPE Method18() noexcept override;
     HRESULT STDMETHODCALLTYPE Method19() noexcept override;
     // S_OK; a program may run more than once, each run logged with the inputs of that moment.
+    // Its calls run as a page's do, without a bag: a failed run answers kHostPageCallFailed,
+    // its text kept by the services, and does not make the outputs readable.
     HRESULT STDMETHODCALLTYPE Run() noexcept override;
 
 protected:

@@ -33,35 +33,13 @@ bool ReadUnsigned(std::string_view text, ULONG& value) noexcept {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-// A double-quoted text with \" and \\ as its only escapes, and nothing after it.
-bool ReadQuoted(std::string_view text, std::string& value) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-        return false;
-    }
-    value.clear();
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
-        char c = text[i];
-        if (c == '"') {
-            return false;
-        }
-        if (c == '\\') {
-            if (i + 2 >= text.size() || (text[i + 1] != '"' && text[i + 1] != '\\')) {
-                return false;
-            }
-            c = text[++i];
-        }
-        value.push_back(c);
-    }
-    return true;
-}
-
 bool IsWellFormedUtf8(std::string_view text) noexcept {
     return text.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
                                                  static_cast<int>(text.size()), nullptr, 0) != 0;
 }
 
 // One line of the script into script; an empty text when it is good, else what is wrong.
-std::string ReadLine(std::string_view line, HostProgramScript& script, bool& confirmSeen) {
+std::string ReadLine(std::string_view line, size_t lineNumber, HostProgramScript& script, bool& confirmSeen) {
     std::string_view rest = line;
     const std::string_view keyword = NextWord(rest);
     if (keyword == "output") {
@@ -88,7 +66,7 @@ std::string ReadLine(std::string_view line, HostProgramScript& script, bool& con
         property.persist = true;
         if (*type == HostProperty::Type::Text) {
             std::string text;
-            if (!ReadQuoted(rest, text)) {
+            if (!ReadQuotedText(rest, text)) {
                 return "the text of \"set\" is one double-quoted text, with \\\" and \\\\ inside";
             }
             property.text = WideFromUtf8(text);
@@ -110,7 +88,16 @@ std::string ReadLine(std::string_view line, HostProgramScript& script, bool& con
         script.confirmed = answer == "yes";
         return {};
     }
-    return "unknown line \"" + std::string(keyword) + "\" (output, set or confirm)";
+    if (keyword == "call" || keyword == "initcmd") {
+        HostPageAction action;
+        action.line = lineNumber;
+        std::string wrong = keyword == "call" ? ReadPageCall(rest, action) : ReadInitCmdEdit(rest, action);
+        if (wrong.empty()) {
+            script.actions.push_back(std::move(action));
+        }
+        return wrong;
+    }
+    return "unknown line \"" + std::string(keyword) + "\" (output, set, confirm, call or initcmd)";
 }
 
 } // namespace
@@ -140,12 +127,14 @@ HRESULT ParseProgramScript(std::string_view bytes, const std::wstring& name, Hos
         if (line.empty() || line.front() == '#') {
             continue;
         }
-        std::string wrong = IsWellFormedUtf8(line) ? ReadLine(line, read, confirmSeen) : "the line is not UTF-8";
+        std::string wrong =
+            IsWellFormedUtf8(line) ? ReadLine(line, lineNumber, read, confirmSeen) : "the line is not UTF-8";
         if (!wrong.empty()) {
             error = name + L":" + std::to_wstring(lineNumber) + L": " + WideFromUtf8(wrong);
             return kHostInvalidProgramFile;
         }
     }
+    read.name = name;
     script = std::move(read);
     return S_OK;
 }

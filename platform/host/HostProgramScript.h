@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostPageCall.h"
 #include "HostProperty.h"
 
 #include <windows.h>
@@ -17,6 +18,8 @@
 //   output INDEX = NUMBER       the program's numeric output INDEX after Run
 //   set KEY TYPE VALUE          a page writes the property (types as in the project file)
 //   confirm yes|no              whether the user confirms the page (yes when not given)
+//   call NAME [ARG ...] ...     the page calls one of the module's exported page functions
+//   initcmd ...                 the page edits its list of init commands (HostPageCall.h)
 //
 // Blank lines and lines starting with '#' are skipped.
 struct HostProgramScript {
@@ -24,6 +27,10 @@ struct HostProgramScript {
     // In the order of the file; every edit is written with the persist flag.
     std::vector<std::pair<std::wstring, HostProperty>> edits;
     bool confirmed = true;
+    // The calls and init-command edits, in the order of the file, run while the page is shown.
+    std::vector<HostPageAction> actions;
+    // The file's name as errors name it.
+    std::wstring name;
 };
 
 // A script file that breaks the format.

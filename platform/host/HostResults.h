@@ -12,3 +12,6 @@ inline constexpr HRESULT kHostTypeMismatch = DISP_E_TYPEMISMATCH;
 inline constexpr HRESULT kHostItemDetached = E_UNEXPECTED;
 // A project file that the host cannot read as a project.
 inline constexpr HRESULT kHostInvalidProjectFile = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+// A page or program script whose call of a module's page function failed or answered other
+// than the script expects, or whose init-command edit names no command.
+inline constexpr HRESULT kHostPageCallFailed = HRESULT_FROM_WIN32(ERROR_FUNCTION_FAILED);

@@ -1,6 +1,7 @@
 #include "HostServicesObject.h"
 
 #include "HostGuard.h"
+#include "HostPageRun.h"
 #include "HostProject.h"
 #include "HostResults.h"
 
@@ -205,6 +206,17 @@ HRESULT STDMETHODCALLTYPE HostServicesObject::ShowPropertyPages(BSTR title, ULON
             pageDialogs_.push_back(std::move(dialog));
             return pageDialogs_.back().result;
         }
+    }
+    for (ULONG i = 0; i < count; ++i) {
+        HostPageStores stores;
+        std::wstring error;
+        dialog.result = RunPageActions(pages[i], bags[i], pageModule_, stores, error);
+        if (FAILED(dialog.result)) {
+            lastProgramError_ = std::move(error);
+            pageDialogs_.push_back(std::move(dialog));
+            return pageDialogs_.back().result;
+        }
+        pages[i].edits.insert(pages[i].edits.end(), stores.begin(), stores.end());
     }
     dialog.result = ApplyPropertyPages(pages, bags);
     pageDialogs_.push_back(std::move(dialog));

@@ -46,6 +46,12 @@ public:
     ULONG NoOverlayCalls() const noexcept { return noOverlayCalls_; }
     // Where program files are looked for first (no trailing separator needed); empty: nowhere.
     void SetScriptFolder(std::wstring folder) noexcept { scriptFolder_ = std::move(folder); }
+    // The module whose exported page functions the scripts' `call` lines reach (null: none).
+    // The services do not own it: the session that loaded it outlives the project.
+    void SetPageModule(HMODULE module) noexcept { pageModule_ = module; }
+    HMODULE PageModule() const noexcept { return pageModule_; }
+    // Keeps the text of a failure of a program file's run for the user. Throws std::bad_alloc.
+    void RecordProgramError(std::wstring error) { lastProgramError_ = std::move(error); }
     // The script of every page of the dialogs to come; empty: each page's own.
     void SetPageScript(std::wstring path) noexcept { pageScript_ = std::move(path); }
     // The file the stand-in reads for the program file at the path.
@@ -75,9 +81,12 @@ public:
     HRESULT STDMETHODCALLTYPE OpenProgramFile(BSTR path, IovProgramFile** program) noexcept override;
     HRESULT STDMETHODCALLTYPE Method11() noexcept override;
     HRESULT STDMETHODCALLTYPE Method12() noexcept override;
-    // ApplyPropertyPages over the pages' scripts: S_OK when every page confirms, S_FALSE when
-    // one cancels. A page whose script cannot be read fails the dialog with its failure before
-    // anything is written. E_POINTER for null arrays, E_INVALIDARG for no pages.
+    // Runs every page's calls and init-command edits against its bag, in page order, then
+    // ApplyPropertyPages over the pages' scripts (their stores after their set lines): S_OK
+    // when every page confirms, S_FALSE when one cancels. A page whose script cannot be read
+    // fails the dialog with its failure before anything is written; a page whose run fails
+    // (RunPageActions) fails it with kHostPageCallFailed, nothing written into the bags.
+    // E_POINTER for null arrays, E_INVALIDARG for no pages.
     HRESULT STDMETHODCALLTYPE ShowPropertyPages(BSTR title, ULONG count, BSTR* pagePaths,
                                                 IovProjectPropertyBag** bags) noexcept override;
     HRESULT STDMETHODCALLTYPE Method14() noexcept override;
@@ -123,6 +132,7 @@ private:
     std::wstring scriptFolder_;
     ULONG optionFlags_ = 0;
     std::wstring pageScript_;
+    HMODULE pageModule_ = nullptr;
     std::vector<HostProgramRun> programRuns_;
     std::vector<HostPageDialog> pageDialogs_;
     std::wstring lastProgramError_;

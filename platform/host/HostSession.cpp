@@ -59,6 +59,8 @@ HRESULT HostSession::OpenProject(const std::wstring& projectPath, std::wstring& 
     const size_t separator = projectPath.find_last_of(L"\\/");
     project_->Services()->SetScriptFolder(separator == std::wstring::npos ? std::wstring(L".")
                                                                            : projectPath.substr(0, separator));
+    // The pages' calls reach the exports of the module this session loaded.
+    project_->Services()->SetPageModule(module_.Get());
     HRESULT result = project_->ConnectProvider(provider_.Get());
     if (FAILED(result)) {
         error = Failure(modulePath_, L"the provider refused the connection", result);

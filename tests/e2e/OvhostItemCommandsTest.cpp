@@ -177,3 +177,34 @@ TEST(OvhostItemCommandsTest, SlavesOfferTheirOnlineDeviceStateWhenTheControllerH
         EXPECT_EQ(std::string::npos, saved.find(runtime)) << runtime;
     }
 }
+
+// A page given on the command line calls the module's page functions with the slave's item,
+// and what it stores is saved with the project.
+TEST(OvhostItemCommandsTest, RunsAPageThatCallsTheModulesPageFunctions) {
+    paxum::test::TemporaryFolder folder;
+    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"slave-bus.xml")));
+    const std::wstring page = folder.Write(L"checks.gd", "call IsPositionAvailable item 4 store Page.PositionFour\n"
+                                                         "call CheckNameConflict item \"axis 2\" store Page.Name\n");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
+    const auto run = RunOvhost(L"run \"" + project + L"\" \"Bus Controller/EtherCAT Master/Axis 1\" " +
+                               L"\"Online Device State...\" --page \"" + page + L"\" --module \"" + e2e::BusModule() +
+                               L"\"");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
+    EXPECT_EQ(0u, run.exitCode) << run.err;
+    const std::string saved = Bytes(project);
+    EXPECT_NE(std::string::npos, saved.find("key=\"Page.PositionFour\" type=\"int32\" value=\"0\"")) << saved;
+    EXPECT_NE(std::string::npos, saved.find("key=\"Page.Name\" type=\"int32\" value=\"-2\"")) << saved;
+
+    // The item takes a failed page as a cancel; ovhost says why and saves nothing.
+    const std::wstring refused = folder.Write(L"refused.gd", "call IsPositionAvailable item 4 expect 1\n");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
+    const auto failed = RunOvhost(L"run \"" + project + L"\" \"Bus Controller/EtherCAT Master/Axis 1\" " +
+                                  L"\"Online Device State...\" --page \"" + refused + L"\" --module \"" +
+                                  e2e::BusModule() + L"\"");
+    ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
+    EXPECT_EQ(1u, failed.exitCode);
+    EXPECT_EQ("ovhost: Bus Controller/EtherCAT Master/Axis 1: command \"Online Device State...\": a page failed: " +
+                  Narrow(refused) + ":1: IsPositionAvailable answered 0x00000000, expected 0x00000001\n",
+              failed.err);
+    EXPECT_EQ(saved, Bytes(project));
+}

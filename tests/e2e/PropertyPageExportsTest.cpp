@@ -1,12 +1,15 @@
 // The functions that the property pages call, found by name in the loaded module and called
 // with the "_logicItemPtr" values of a loaded project (a target with two masters), on handles
-// of the host run-time engine that the module binds.
+// of the host run-time engine that the module binds, directly and from a page script.
 
 #include "HostProjectItem.h"
 #include "HostPropertyBag.h"
+#include "HostServicesObject.h"
 #include "HostSession.h"
+#include "host/ItemUI.h"
 
 #include "E2eSupport.h"
+#include "support/TemporaryFolder.h"
 
 #include <ovrt/HostRuntime.h>
 
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,6 +218,48 @@ TEST_F(PropertyPageExportsTest, TextsConvertThroughTheEnginesHandles) {
     EXPECT_EQ(held, text);
     EXPECT_EQ(1u, Engine::Text(text).size()) << "one character of the ANSI code page";
     EXPECT_EQ(E_POINTER, toAnsi(nullptr, &text));
+}
+
+// The master's pages as the host's pages call the functions: adapters checked and profile
+// files validated through a page script, the answers kept in the master's bag.
+TEST_F(PropertyPageExportsTest, TheMasterPageCallsTheFunctionsFromItsScript) {
+    const std::wstring path = e2e::DataFile(L"profiles/PaxumECAT/DD/VelmarkTerminals.xml");
+    std::string quoted;
+    for (const wchar_t c : path) {
+        quoted += c == L'\\' ? "\\\\" : std::string(1, static_cast<char>(c));
+    }
+    paxum::test::TemporaryFolder folder;
+    HostServicesObject& services = *session_.Project()->Services();
+    services.SetPageScript(folder.Write(L"master.gd", "call CanUseAdapter item 0 store Page.Own\n"
+                                                      "call CanUseAdapter item 5 store Page.Taken\n"
+                                                      "call CanUseAdapter item 1 store Page.Free\n"
+                                                      "call ValidateDeviceProfiles \"" + quoted +
+                                                          "\" \"no such file.xml\" store Page.Profiles\n"));
+    HostProjectItem& master = *session_.Project()->Root()->Children().at(0)->Children().at(0).Get();
+    HostComPtr<IzrProjectItemUI> itemUI;
+    ASSERT_EQ(S_OK, static_cast<IovProjectItem*>(&master)->QueryInterface(
+                        __uuidof(IzrProjectItemUI), reinterpret_cast<void**>(itemUI.Receive())));
+
+    ASSERT_EQ(S_OK, itemUI->ShowProperties());
+
+    ASSERT_EQ(S_OK, services.PageDialogs().back().result) << std::string(services.LastProgramError().begin(),
+                                                                         services.LastProgramError().end());
+    for (const auto& [key, usable] :
+         {std::pair{L"Page.Own", 1}, std::pair{L"Page.Taken", 0}, std::pair{L"Page.Free", 1}}) {
+        const HostProperty* stored = master.Bag()->Find(key);
+        ASSERT_NE(nullptr, stored);
+        EXPECT_EQ(usable, stored->number);
+    }
+    // One line a file: its status, flag and text; the missing file has a status and no text.
+    const HostProperty* profiles = master.Bag()->Find(L"Page.Profiles");
+    ASSERT_NE(nullptr, profiles);
+    const std::wstring& lines = profiles->text;
+    const size_t end = lines.find(L'\n');
+    ASSERT_NE(std::wstring::npos, end);
+    EXPECT_EQ(0u, lines.find(L"0 ")) << std::string(lines.begin(), lines.end());
+    EXPECT_GT(end, 4u) << "the first file has its text";
+    EXPECT_NE(L'0', lines[end + 1]);
+    EXPECT_EQ(L" ", lines.substr(lines.size() - 1)) << "no text for the missing file";
 }
 
 } // namespace

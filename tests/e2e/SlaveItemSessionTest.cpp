@@ -7,6 +7,8 @@
 #include "HostProject.h"
 #include "HostProjectItem.h"
 #include "HostProviderHost.h"
+#include "HostResultText.h"
+#include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostSession.h"
 #include "host/DeviceItemInfo.h"
@@ -15,8 +17,6 @@
 #include "host/ProviderFramework.h"
 #include "provider/IqxECATOVProviderAction.h"
 
-#include <ovrt/HostRuntime.h>
-
 #include "E2eSupport.h"
 #include "support/TemporaryFolder.h"
 
@@ -24,9 +24,8 @@
 
 #include <objbase.h>
 
-#include <cstdint>
-#include <cstring>
 #include <cwchar>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +38,10 @@ const GUID kOnlineStateCommand = {
     0x7E71E78E, 0x8209, 0x4B82, {0x9A, 0x0C, 0x32, 0x25, 0x5E, 0x9F, 0xE4, 0x32}};
 const GUID kSlaveWizard = {0x40E4326F, 0x14EC, 0x4F03, {0x87, 0xD9, 0x28, 0x75, 0xE6, 0x4E, 0x5C, 0xEE}};
 const GUID kModuleWizard = {0xC7CA384B, 0x007A, 0x4E3E, {0x98, 0x99, 0x85, 0x5A, 0x8F, 0x1F, 0xDB, 0x91}};
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
 
 std::wstring TextOf(BSTR text) {
     return text != nullptr ? std::wstring(text, ::SysStringLen(text)) : L"<null>";
@@ -230,34 +233,127 @@ TEST_F(SlaveItemSessionTest, PropertyDialogOkTakesTheSettingsButNoHeldPosition) 
     EXPECT_EQ(L"EtherCAT Master", axis.Bag()->Find(L"_masterName")->text);
 }
 
-// The init-command page removes the last command through the module's export, as the pages
-// do, on an empty array of the host run-time engine; OK then stores a count of 0.
+// The init-command page removes the last command through the module's export, on an empty
+// array of the host run-time engine; OK then stores a count of 0.
 TEST_F(SlaveItemSessionTest, PropertyDialogOkAfterTheLastInitCommandWasRemovedStoresNone) {
-    using InitCmdFunction = std::int32_t(__cdecl*)(std::int32_t, HostHandle*);
-    const HMODULE engine = ::LoadLibraryW(L"ovrt.dll");
-    ASSERT_NE(nullptr, engine);
-    const auto newHandle = reinterpret_cast<decltype(&DSNewHClr)>(
-        reinterpret_cast<void*>(::GetProcAddress(engine, "DSNewHClr")));
-    const auto dispose = reinterpret_cast<decltype(&DSDisposeHandle)>(
-        reinterpret_cast<void*>(::GetProcAddress(engine, "DSDisposeHandle")));
-    const auto setInitCmd = reinterpret_cast<InitCmdFunction>(
-        reinterpret_cast<void*>(::GetProcAddress(session_.Module().Get(), "SetInitCmd")));
-    ASSERT_TRUE(newHandle != nullptr && dispose != nullptr && setInitCmd != nullptr);
     HostProjectItem& axis = Axis();
     ASSERT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
-    HostHandle empty = newHandle(sizeof(std::int32_t));
-    ASSERT_NE(nullptr, empty);
-    const std::int32_t set = setInitCmd(static_cast<std::int32_t>(Number(axis, L"_logicItemPtr")), &empty);
-    dispose(empty);
-    ::FreeLibrary(engine);
-    ASSERT_EQ(0, set);
-    session_.Project()->Services()->SetPageScript(
-        folder_.Write(L"ok.gd", "set ECAT.Slave.SMWDTime uint32 40\n"));
+    session_.Project()->Services()->SetPageScript(folder_.Write(L"ok.gd", "initcmd clear\n"
+                                                                          "call SetInitCmd item initcmds\n"
+                                                                          "set ECAT.Slave.SMWDTime uint32 40\n"));
 
     ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties());
 
+    EXPECT_EQ(S_OK, session_.Project()->Services()->PageDialogs().back().result);
     EXPECT_EQ(0, Number(axis, L"ECAT.Slave.InitCmd.Num"));
     EXPECT_EQ(40, Number(axis, L"ECAT.Slave.SMWDTime"));
+}
+
+// The init-command page as the host's page works: it reads the drive's commands through the
+// module's export, drops the first, edits the next, adds one and writes them back; OK then
+// stores what the page made. The other five pages only confirm.
+TEST_F(SlaveItemSessionTest, TheInitCommandPageRewritesTheCommandsThroughTheExports) {
+    HostServicesObject& services = *session_.Project()->Services();
+    services.SetScriptFolder(folder_.Path());
+    for (const wchar_t* page : {L"ECATSlaveGeneralProperty.gd", L"ECATSlaveBasicProperty.gd",
+                                L"ECATSlaveMailboxProperty.gd", L"ECATSlaveWatchdogProperty.gd",
+                                L"ECATSlaveDCProperty.gd"}) {
+        folder_.Write(page, "confirm yes\n");
+    }
+    folder_.Write(L"ECATSlaveInitCmdProperty.gd",
+                  "call GetInitCmd item initcmds\n"
+                  "initcmd remove 0\n"
+                  "initcmd edit 0 data=\"02\" comment=\"Interpolation period, 2 ms\"\n"
+                  "initcmd add index=0x1C12 sub=0 from=2 to=4 comment=\"Clear RxPDO list\" data=\"00\"\n"
+                  "call SetInitCmd item initcmds\n"
+                  "# read back what the module now holds\n"
+                  "call GetInitCmd item initcmds\n"
+                  "initcmd edit 1 sub=3\n"
+                  "call SetInitCmd item initcmds\n");
+    HostProjectItem& axis = Axis();
+    ASSERT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
+
+    ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties()) << Narrow(services.LastProgramError());
+
+    EXPECT_EQ(2, Number(axis, L"ECAT.Slave.InitCmd.Num"));
+    // The second command of the file, now the first, keeps what the page did not edit.
+    const struct {
+        const wchar_t* key;
+        LONGLONG number;
+        const wchar_t* text;
+    } keys[] = {
+        {L"ECAT.Slave.InitCmd.Comment0", 0, L"Interpolation period, 2 ms"},
+        {L"ECAT.Slave.InitCmd.Data0", 0, L"02"},
+        {L"ECAT.Slave.InitCmd.ObjectIndex0", 24770, nullptr},
+        {L"ECAT.Slave.InitCmd.ObjectSubIndex0", 1, nullptr},
+        {L"ECAT.Slave.InitCmd.SourceState0", 2, nullptr},
+        {L"ECAT.Slave.InitCmd.DestinationState0", 4, nullptr},
+        {L"ECAT.Slave.InitCmd.DependOnSlot0", 1, nullptr},
+        {L"ECAT.Slave.InitCmd.Comment1", 0, L"Clear RxPDO list"},
+        {L"ECAT.Slave.InitCmd.Data1", 0, L"00"},
+        {L"ECAT.Slave.InitCmd.ObjectIndex1", 0x1C12, nullptr},
+        {L"ECAT.Slave.InitCmd.ObjectSubIndex1", 3, nullptr},
+        {L"ECAT.Slave.InitCmd.SourceState1", 2, nullptr},
+        {L"ECAT.Slave.InitCmd.DestinationState1", 4, nullptr},
+        {L"ECAT.Slave.InitCmd.DependOnSlot1", 0, nullptr},
+    };
+    for (const auto& key : keys) {
+        const HostProperty* property = axis.Bag()->Find(key.key);
+        ASSERT_NE(nullptr, property) << Narrow(key.key);
+        if (key.text != nullptr) {
+            EXPECT_EQ(key.text, property->text) << Narrow(key.key);
+        } else {
+            EXPECT_EQ(key.number, property->number) << Narrow(key.key);
+        }
+    }
+}
+
+// The general page checks positions as the host's page does before it takes one (the drive's
+// own is free to it, the other drive's is taken) and names, looks at the used slots and
+// converts texts.
+TEST_F(SlaveItemSessionTest, APageChecksPositionsAndNamesThroughTheExports) {
+    HostServicesObject& services = *session_.Project()->Services();
+    services.SetPageScript(folder_.Write(L"checks.gd", "call IsPositionAvailable item 3 store Page.Own\n"
+                                                       "call IsPositionAvailable item 4 store Page.Taken\n"
+                                                       "call IsPositionAvailable item 9 store Page.Free\n"
+                                                       "call CheckNameConflict item \"Axis 2\" expect -2\n"
+                                                       "call CheckNameConflict item \"Axis 1\" store Page.Name\n"
+                                                       "call GetUsedSlotNum item store Page.Slots\n"
+                                                       "call ConvertMBCSToUTF8 \"Achse \xC3\xBC\" store Page.Utf8\n"
+                                                       "call ConvertUTF8ToMBCS \"Achse \xC3\xBC\" store Page.Ansi\n"));
+    HostProjectItem& axis = Axis();
+    ASSERT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties()) << Narrow(services.LastProgramError());
+    EXPECT_EQ(1, Number(axis, L"Page.Own"));
+    EXPECT_EQ(0, Number(axis, L"Page.Taken"));
+    EXPECT_EQ(1, Number(axis, L"Page.Free"));
+    EXPECT_EQ(0, Number(axis, L"Page.Name"));
+    // A drive has no modules; the texts went through both converters and back.
+    for (const auto& [key, text] : {std::pair{L"Page.Slots", L""}, std::pair{L"Page.Utf8", L"Achse \u00FC"},
+                                    std::pair{L"Page.Ansi", L"Achse \u00FC"}}) {
+        const HostProperty* stored = axis.Bag()->Find(key);
+        ASSERT_NE(nullptr, stored) << Narrow(key);
+        EXPECT_EQ(HostProperty::Type::Text, stored->type);
+        EXPECT_EQ(text, stored->text) << Narrow(key);
+    }
+
+    // A page that expects the taken position to be free fails the dialog, which the item takes
+    // as not confirmed: nothing is written.
+    const std::wstring refused = folder_.Write(L"refused.gd", "set ECAT.Name text \"Axis X\"\n"
+                                                              "call IsPositionAvailable item 4 expect 1\n");
+    services.SetPageScript(refused);
+    EXPECT_EQ(S_OK, Query<IzrProjectItemUI>(axis)->ShowProperties());
+    EXPECT_EQ(kHostPageCallFailed, services.PageDialogs().back().result);
+    EXPECT_EQ(refused + L":2: IsPositionAvailable answered 0x00000000, expected 0x00000001",
+              services.LastProgramError());
+    EXPECT_EQ(L"Axis 1", axis.Name());
+
+    // A master has no init commands: the module's code is the page's failure.
+    const std::wstring master = folder_.Write(L"master.gd", "call GetInitCmd item initcmds\n");
+    services.SetPageScript(master);
+    EXPECT_EQ(S_OK, Query<IzrProjectItemUI>(Master())->ShowProperties());
+    EXPECT_EQ(kHostPageCallFailed, services.PageDialogs().back().result);
+    EXPECT_EQ(master + L":1: GetInitCmd failed: " + HostResultText(static_cast<HRESULT>(0x80054402)),
+              services.LastProgramError());
 }
 
 TEST_F(SlaveItemSessionTest, PropertyDialogCancelWritesNothingBack) {

@@ -2,7 +2,9 @@
 
 #include "HostProgramFile.h"
 #include "HostProgramScript.h"
+#include "HostPropertyBag.h"
 #include "HostProject.h"
+#include "HostResultText.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "framework/CqxBSTR.h"
@@ -59,7 +61,7 @@ TEST(HostProgramScriptTest, ALineThatBreaksTheFormatNamesTheFileAndLine) {
         const char* text;
         const wchar_t* error;
     } cases[] = {
-        {"output 1 = 2\nouput 1 = 2", L"a.gd:2: unknown line \"ouput\" (output, set or confirm)"},
+        {"output 1 = 2\nouput 1 = 2", L"a.gd:2: unknown line \"ouput\" (output, set, confirm, call or initcmd)"},
         {"output 1 2", L"a.gd:1: expected \"output INDEX = NUMBER\" with unsigned 32-bit numbers"},
         {"output 1 = -1", L"a.gd:1: expected \"output INDEX = NUMBER\" with unsigned 32-bit numbers"},
         {"output 1 = 4294967296", L"a.gd:1: expected \"output INDEX = NUMBER\" with unsigned 32-bit numbers"},
@@ -81,6 +83,122 @@ TEST(HostProgramScriptTest, ALineThatBreaksTheFormatNamesTheFileAndLine) {
         EXPECT_EQ(kHostInvalidProgramFile, ParseProgramScript(row.text, L"a.gd", script, error)) << row.text;
         EXPECT_EQ(row.error, error) << row.text;
         EXPECT_EQ(1u, script.outputs.count(9)) << "a failed read leaves the script as it was";
+    }
+}
+
+TEST(HostProgramScriptTest, ReadsCallsAndInitCommandEditsInLineOrder) {
+    HostProgramScript script;
+    std::wstring error;
+    ASSERT_EQ(S_OK, ParseProgramScript("call GetInitCmd item initcmds\n"
+                                       "initcmd edit 1 data=\"0A 0B\" slot=yes\n"
+                                       "set ECAT.Name text \"x\"\n"
+                                       "call CheckNameConflict item \"Axis \\\"1\\\"\" expect -2 store _check\n"
+                                       "call IsPositionAvailable item 0xFFFF expect 0x1\n"
+                                       "initcmd add index=0x1C12 sub=255 from=2 to=4294967295 comment=\"a b\"\n"
+                                       "initcmd remove 0\n"
+                                       "initcmd clear\n",
+                                       L"page.gd", script, error))
+        << Narrow(error);
+    EXPECT_EQ(L"page.gd", script.name);
+    EXPECT_EQ(1u, script.edits.size()) << "set lines stay edits";
+    ASSERT_EQ(7u, script.actions.size());
+    const size_t lines[] = {1, 2, 4, 5, 6, 7, 8};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(lines[i], script.actions[i].line);
+    }
+    const auto& get = std::get<HostPageCall>(script.actions[0].statement);
+    EXPECT_EQ(HostPageExport::GetInitCmd, get.function->function);
+    EXPECT_FALSE(get.expected);
+    EXPECT_TRUE(get.storeKey.empty());
+
+    const auto& edit = std::get<HostInitCmdEdit>(script.actions[1].statement);
+    EXPECT_EQ(HostInitCmdEdit::Kind::Edit, edit.kind);
+    EXPECT_EQ(1u, edit.position);
+    ASSERT_EQ(2u, edit.fields.size());
+    EXPECT_EQ("0A 0B", edit.fields[0].second.text);
+    EXPECT_EQ(1u, edit.fields[1].second.number);
+
+    const auto& check = std::get<HostPageCall>(script.actions[2].statement);
+    ASSERT_EQ(2u, check.arguments.size());
+    EXPECT_EQ("Axis \"1\"", check.arguments[1].text);
+    EXPECT_EQ(static_cast<ULONG>(-2), check.expected.value_or(0));
+    EXPECT_EQ(L"_check", check.storeKey);
+    const auto& position = std::get<HostPageCall>(script.actions[3].statement);
+    EXPECT_EQ(0xFFFFu, position.arguments[1].number);
+    EXPECT_EQ(1u, position.expected.value_or(0));
+
+    HostInitCmd added;
+    for (const auto& [field, value] : std::get<HostInitCmdEdit>(script.actions[4].statement).fields) {
+        ApplyInitCmdField(added, field, value);
+    }
+    EXPECT_EQ(0x1C12, added.objectIndex);
+    EXPECT_EQ(255, added.objectSubIndex);
+    EXPECT_EQ(2u, added.sourceState);
+    EXPECT_EQ(4294967295u, added.destinationState);
+    EXPECT_EQ("a b", added.comment);
+    EXPECT_EQ("", added.data);
+    EXPECT_FALSE(added.dependOnSlot);
+    EXPECT_EQ(HostInitCmdEdit::Kind::Remove, std::get<HostInitCmdEdit>(script.actions[5].statement).kind);
+    EXPECT_EQ(HostInitCmdEdit::Kind::Clear, std::get<HostInitCmdEdit>(script.actions[6].statement).kind);
+}
+
+TEST(HostProgramScriptTest, ACallOrEditThatBreaksTheFormatNamesTheFileAndLine) {
+    const struct {
+        const char* text;
+        const wchar_t* error;
+    } cases[] = {
+        {"call", L"a.gd:1: expected \"call NAME [ARG ...] [expect VALUE] [store KEY]\""},
+        {"call SetInitCmds item initcmds",
+         L"a.gd:1: unknown page function \"SetInitCmds\" (SetInitCmd, GetInitCmd, CheckNameConflict, "
+         L"IsPositionAvailable, IsSlotAvailable, IsFactoryFresh, CanUseAdapter, GetUsedSlotNum, ConvertMBCSToUTF8, "
+         L"ConvertUTF8ToMBCS, ValidateDeviceProfiles, GetModuleList)"},
+        {"call ValidateDeviceProfiles",
+         L"a.gd:1: ValidateDeviceProfiles takes (a double-quoted text ...): at least 1 argument, not 0"},
+        {"call ValidateDeviceProfiles \"a.xml\" b.xml",
+         L"a.gd:1: ValidateDeviceProfiles takes (a double-quoted text ...): argument 2 \"b.xml\" is not a "
+         L"double-quoted text"},
+        {"call ConvertUTF8ToMBCS item",
+         L"a.gd:1: ConvertUTF8ToMBCS takes (a double-quoted text): argument 1 \"item\" is not a double-quoted text"},
+        {"\ncall SetInitCmd item", L"a.gd:2: SetInitCmd takes (item, initcmds): 2 arguments, not 1"},
+        {"call IsFactoryFresh item 1", L"a.gd:1: IsFactoryFresh takes (item): 1 argument, not 2"},
+        {"call IsPositionAvailable item 65536",
+         L"a.gd:1: IsPositionAvailable takes (item, a number from 0 to 65535): argument 2 \"65536\" is not a "
+         L"number from 0 to 65535"},
+        {"call IsSlotAvailable 5 1",
+         L"a.gd:1: IsSlotAvailable takes (item, a number from 0 to 65535): argument 1 \"5\" is not item"},
+        {"call CheckNameConflict item Axis",
+         L"a.gd:1: CheckNameConflict takes (item, a double-quoted text): argument 2 \"Axis\" is not a "
+         L"double-quoted text"},
+        {"call CheckNameConflict item \"Axis", L"a.gd:1: a text of the call has no closing double quote"},
+        {"call CanUseAdapter item -1",
+         L"a.gd:1: CanUseAdapter takes (item, an unsigned 32-bit number): argument 2 \"-1\" is not an unsigned "
+         L"32-bit number"},
+        {"call GetInitCmd item initcmds expect", L"a.gd:1: \"expect\" needs a value"},
+        {"call GetInitCmd item initcmds expect zero", L"a.gd:1: expect \"zero\": not a 32-bit number"},
+        {"call GetInitCmd item initcmds expect 0 expect 1",
+         L"a.gd:1: \"expect\" is given twice or out of place (expect VALUE, then store KEY)"},
+        {"call GetInitCmd item initcmds store \"K\"", L"a.gd:1: store KEY: the key is a word, not a text"},
+        {"initcmd", L"a.gd:1: expected \"initcmd add FIELD=VALUE ...\", \"initcmd edit N FIELD=VALUE ...\", "
+                    L"\"initcmd remove N\" or \"initcmd clear\""},
+        {"initcmd remove", L"a.gd:1: expected \"initcmd add FIELD=VALUE ...\", \"initcmd edit N FIELD=VALUE ...\", "
+                           L"\"initcmd remove N\" or \"initcmd clear\""},
+        {"initcmd edit 0", L"a.gd:1: expected \"initcmd add FIELD=VALUE ...\", \"initcmd edit N FIELD=VALUE ...\", "
+                           L"\"initcmd remove N\" or \"initcmd clear\""},
+        {"initcmd add index=70000", L"a.gd:1: init-command field index: \"70000\" is not a number from 0 to 65535"},
+        {"initcmd add sub=256", L"a.gd:1: init-command field sub: \"256\" is not a number from 0 to 255"},
+        {"initcmd add slot=1", L"a.gd:1: init-command field slot: \"1\" is not yes or no"},
+        {"initcmd add comment=plain", L"a.gd:1: init-command field comment: \"plain\" is not a double-quoted text"},
+        {"initcmd add subindex=1",
+         L"a.gd:1: unknown init-command field \"subindex\"; expected FIELD=VALUE with FIELD index, sub, from, to, "
+         L"slot (yes or no), comment or data"},
+        {"initcmd add data", L"a.gd:1: expected FIELD=VALUE with FIELD index, sub, from, to, slot (yes or no), "
+                             L"comment or data, not \"data\""},
+    };
+    for (const auto& row : cases) {
+        HostProgramScript script;
+        std::wstring error;
+        EXPECT_EQ(kHostInvalidProgramFile, ParseProgramScript(row.text, L"a.gd", script, error)) << row.text;
+        EXPECT_EQ(row.error, error) << row.text;
     }
 }
 
@@ -231,6 +349,62 @@ TEST_F(HostPropertyPagesTest, APageScriptAnswersEveryPage) {
     ASSERT_EQ(S_OK, Show({L"NotThere.gd", L"NorThis.gd"}, {first_.Get(), second_.Get()}));
     EXPECT_EQ(L"Scripted", first_->Find(L"ECAT.Name")->text);
     EXPECT_EQ(L"Scripted", second_->Find(L"ECAT.Name")->text);
+}
+
+// What a page's calls need before they reach a function: the item, the module, the function.
+// The engine stands in for a module here: it exports none of the page functions.
+TEST_F(HostPropertyPagesTest, ACallThatCannotRunFailsTheDialogBeforeAnythingIsWritten) {
+    const HMODULE engine = ::LoadLibraryW(L"ovrt.dll");
+    ASSERT_NE(nullptr, engine);
+    const std::wstring page = moduleFolder_.Path() + L"\\Calls.gd";
+    const struct {
+        bool linked;
+        HMODULE module;
+        const char* text;
+        std::wstring error;
+    } cases[] = {
+        {false, engine, "set K int32 1\ncall GetInitCmd item initcmds\nconfirm no\n",
+         page + L":2: GetInitCmd: the page's bag gives no \"_logicItemPtr\": " + HostResultText(kHostNotFound)},
+        {true, nullptr, "call IsSlotAvailable item 1\n",
+         page + L":1: no provider module is loaded to call IsSlotAvailable"},
+        {true, engine, "call CheckNameConflict item \"A\"\n", page + L":1: the module exports no CheckNameConflict"},
+        {true, nullptr, "initcmd add index=1\ninitcmd edit 1 data=\"01\"\n",
+         page + L":2: the page holds no init command 1 (it holds 1)"},
+        {true, nullptr, "initcmd remove 0\n", page + L":1: the page holds no init command 0 (it holds 0)"},
+    };
+    for (const auto& row : cases) {
+        HostComPtr<HostPropertyBag> bag = HostPropertyBag::Create();
+        if (row.linked) {
+            ASSERT_EQ(S_OK, bag->SetInt32(L"_logicItemPtr", 0x1000, 0));
+        }
+        const size_t before = bag->Count();
+        moduleFolder_.Write(L"Calls.gd", row.text);
+        services_->SetPageModule(row.module);
+        EXPECT_EQ(kHostPageCallFailed, Show({L"Calls.gd"}, {bag.Get()})) << row.text;
+        EXPECT_EQ(row.error, services_->LastProgramError());
+        EXPECT_EQ(before, bag->Count()) << row.text;
+    }
+    services_->SetPageModule(nullptr);
+    ::FreeLibrary(engine);
+}
+
+TEST_F(HostProgramFileTest, AProgramsCallHasNoItemToCall) {
+    const std::wstring path = moduleFolder_.Write(L"Program.gd", "output 1 = 7\ncall IsFactoryFresh item\n");
+    HostComPtr<IovProgramFile> program;
+    ASSERT_EQ(S_OK, Open(path, program));
+    EXPECT_EQ(kHostPageCallFailed, program->Run());
+    EXPECT_EQ(path + L":2: IsFactoryFresh: \"item\" needs a property page: a program file has no bag",
+              services_->LastProgramError());
+    const std::wstring stores = moduleFolder_.Write(L"Stores.gd", "call ConvertMBCSToUTF8 \"x\" store K\n");
+    HostComPtr<IovProgramFile> storing;
+    ASSERT_EQ(S_OK, Open(stores, storing));
+    EXPECT_EQ(kHostPageCallFailed, storing->Run());
+    EXPECT_EQ(stores + L":1: ConvertMBCSToUTF8: \"store\" needs a property page: a program file has no bag",
+              services_->LastProgramError());
+    EXPECT_EQ(S_OK, storing->Close());
+    ULONG value = 0;
+    EXPECT_EQ(E_UNEXPECTED, program->GetNumberOutput(1, &value));
+    EXPECT_EQ(S_OK, program->Close());
 }
 
 } // namespace

@@ -285,6 +285,7 @@ int Run(const CommandLine& line, std::FILE* out, std::FILE* err) {
     }
     HostServicesObject& services = *session.Project()->Services();
     services.SetPageScript(line.pageScript);
+    const size_t dialogsBefore = services.PageDialogs().size();
     const HRESULT ran = ExecuteItemCommand(*item, command);
     if (ran != S_OK) {
         std::wstring message = itemPath + L": command \"" + named + L"\" failed: " + HostResultText(ran);
@@ -294,6 +295,13 @@ int Run(const CommandLine& line, std::FILE* out, std::FILE* err) {
             message += L" (" + services.LastProgramError() + L")";
         }
         return Fail(err, message);
+    }
+    // An item may take a failed page as a cancel; the user still hears why the page failed.
+    const auto& dialogs = services.PageDialogs();
+    for (size_t i = dialogsBefore; i < dialogs.size(); ++i) {
+        if (dialogs[i].result == kHostPageCallFailed) {
+            return Fail(err, itemPath + L": command \"" + named + L"\": a page failed: " + services.LastProgramError());
+        }
     }
     if (FAILED(session.SaveProject(projectPath, error))) {
         return Fail(err, error);

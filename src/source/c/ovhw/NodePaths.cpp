@@ -19,11 +19,17 @@ bool IsRootPath(const Text& path) noexcept {
 
 } // namespace
 
-Text AppendPathSegment(const Text& base, const Text& name) {
-    if (IsRootPath(base)) {
-        return base + EscapeTokens(name, TextList{Slash()});
+void AppendPathSegmentTo(Text& path, const Text& name) {
+    if (!IsRootPath(path)) {
+        path.Append(Slash());
     }
-    return JoinPair(base, name, Slash(), false, true);
+    AppendEscaped(path, name, Slash());
+}
+
+Text AppendPathSegment(const Text& base, const Text& name) {
+    Text path = base;
+    AppendPathSegmentTo(path, name);
+    return path;
 }
 
 Text AppendDisplaySegment(const Text& base, const Text& name, const Text* displayName) {

@@ -8,6 +8,8 @@ namespace ovhw {
 
 // base, "/" and the escaped name; "/" and the escaped name when base is "/".
 Text AppendPathSegment(const Text& base, const Text& name);
+// The same, in place.
+void AppendPathSegmentTo(Text& path, const Text& name);
 // base unchanged for an empty display name, else AppendPathSegment with the display name when
 // one is given, else with the name.
 Text AppendDisplaySegment(const Text& base, const Text& name, const Text* displayName);

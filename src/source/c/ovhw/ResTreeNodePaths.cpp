@@ -33,10 +33,17 @@ const Text* OrNull(const std::optional<Text>& text) {
 } // namespace
 
 Text ResTreeNode::path() const {
-    if (parent_ == nullptr) {
-        return Text(L"/");
+    // Built from the root down in one text: asked for every link and reference list a load
+    // reads, a text a level would cost a copy of every level above.
+    std::vector<const Text*> names;
+    for (const ResTreeNode* node = this; node->parent_ != nullptr; node = node->parent_) {
+        names.push_back(&node->name_);
     }
-    return AppendPathSegment(parent_->path(), name_);
+    Text path(L"/");
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        AppendPathSegmentTo(path, **name);
+    }
+    return path;
 }
 
 Text ResTreeNode::memberPath(const Text& base, const MemberIterator& position) const {

@@ -196,6 +196,10 @@ void SplitToSet(const Text& text, wchar_t separator, TextSet& out, bool trim) {
     SplitToSet(text, UnitText(separator), out, trim);
 }
 
+void AppendEscaped(Text& out, const Text& text, const Text& token) {
+    AppendEscaped(out, text, std::span<const Text>(&token, 1));
+}
+
 Text EscapeTokens(const Text& text, const TextList& tokens) {
     return EscapeTokensIn(text, tokens);
 }

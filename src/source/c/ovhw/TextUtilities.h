@@ -23,6 +23,8 @@ void SplitToSet(const Text& text, wchar_t separator, TextSet& out, bool trim);
 // in list order, that matches without regard to case) or of a unit of the set.
 Text EscapeTokens(const Text& text, const TextList& tokens);
 Text EscapeChars(const Text& text, const Text& units);
+// EscapeTokens of the text with the one token, appended to out.
+void AppendEscaped(Text& out, const Text& text, const Text& token);
 
 // Drops the backslash before a backslash or a token; any other backslash stays.
 Text Unescape(const Text& text, const TextList& tokens);

@@ -85,6 +85,10 @@ TEST(NodePaths, FindNodeTable) {
     }
     EXPECT_EQ(L"/a/b/c\\/d", S(slash->path()));
     EXPECT_EQ(L"/", S(root.path()));
+    // A backslash in a name is doubled, so that the path reads back to the same node.
+    ResTreeNode* backslash = Add(*slash, L"e\\f", L"N");
+    EXPECT_EQ(L"/a/b/c\\/d/e\\\\f", S(backslash->path()));
+    EXPECT_EQ(backslash, root.findNode(backslash->path(), nullptr));
 }
 
 TEST(NodePaths, LinkCyclesLeadNowhere) {

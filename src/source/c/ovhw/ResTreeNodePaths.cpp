@@ -30,18 +30,40 @@ const Text* OrNull(const std::optional<Text>& text) {
     return text ? &*text : nullptr;
 }
 
+// A unit that a path segment escapes with a backslash: the separator and the backslash itself.
+bool EscapedInSegment(wchar_t unit) noexcept {
+    return unit == L'/' || unit == L'\\';
+}
+
 } // namespace
 
 Text ResTreeNode::path() const {
-    // Built from the root down in one text: asked for every link and reference list a load
-    // reads, a text a level would cost a copy of every level above.
+    // Built from the root down in one block, as AppendPathSegment would build it level by level:
+    // asked for every link and reference list a load reads, a text a level would cost a copy of
+    // every level above.
     std::vector<const Text*> names;
+    std::uint32_t length = 0;
     for (const ResTreeNode* node = this; node->parent_ != nullptr; node = node->parent_) {
         names.push_back(&node->name_);
+        length += 1 + node->name_.Length();
+        for (Text::size_type at = 0; at < node->name_.Length(); ++at) {
+            length += EscapedInSegment(*node->name_.At(at)) ? 1 : 0;
+        }
     }
-    Text path(L"/");
+    if (names.empty()) {
+        return Text(L"/");
+    }
+    Text path(length, L'/');
+    Text::size_type out = 0;
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        AppendPathSegmentTo(path, **name);
+        *path.At(out++) = L'/';
+        for (Text::size_type at = 0; at < (*name)->Length(); ++at) {
+            const wchar_t unit = *(*name)->At(at);
+            if (EscapedInSegment(unit)) {
+                *path.At(out++) = L'\\';
+            }
+            *path.At(out++) = unit;
+        }
     }
     return path;
 }

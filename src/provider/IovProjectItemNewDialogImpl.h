@@ -2,14 +2,13 @@
 
 #include "framework/BoundaryGuard.h"
 #include "framework/CzrProvider.h"
+#include "provider/NullEndedGuids.h"
 #include "qx/kfe/StringBase.h"
 
 #include <host/ItemObject.h>
 
 #include <objbase.h>
 #include <oleauto.h>
-
-#include <cstring>
 
 namespace qx::ecat::configurator::ov {
 
@@ -39,26 +38,7 @@ public:
     // E_FAIL when either out is null; E_OUTOFMEMORY, with null and 0, when the array cannot be
     // had.
     HRESULT STDMETHODCALLTYPE GetNewDialogTypes(GUID** types, ULONG* count) noexcept override {
-        if (types == nullptr || count == nullptr) {
-            return E_FAIL;
-        }
-        *types = nullptr;
-        *count = 0;
-        ULONG listed = 0;
-        while (!::IsEqualGUID(T::kNewDialogTypes[listed], GUID_NULL)) {
-            ++listed;
-        }
-        if (listed == 0) {
-            return S_OK;
-        }
-        auto* const block = static_cast<GUID*>(::CoTaskMemAlloc(listed * sizeof(GUID)));
-        if (block == nullptr) {
-            return E_OUTOFMEMORY;
-        }
-        std::memcpy(block, T::kNewDialogTypes, listed * sizeof(GUID));
-        *types = block;
-        *count = listed;
-        return S_OK;
+        return CopyNullEndedGuids(T::kNewDialogTypes, types, count);
     }
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "provider/NullEndedGuids.h"
+
 #include <host/Chassis.h>
 
 #include <objbase.h>
-
-#include <cstring>
 
 namespace qx::ecat::configurator::ov {
 
@@ -17,26 +17,7 @@ public:
     // E_FAIL when either out is null; a null array and 0 for an empty list; E_OUTOFMEMORY, with
     // null and 0, when the array cannot be had.
     HRESULT STDMETHODCALLTYPE GetNewMenuTypes(GUID** types, ULONG* count) noexcept override {
-        if (types == nullptr || count == nullptr) {
-            return E_FAIL;
-        }
-        *types = nullptr;
-        *count = 0;
-        ULONG listed = 0;
-        while (!::IsEqualGUID(T::kNewMenuTypes[listed], GUID_NULL)) {
-            ++listed;
-        }
-        if (listed == 0) {
-            return S_OK;
-        }
-        auto* const block = static_cast<GUID*>(::CoTaskMemAlloc(listed * sizeof(GUID)));
-        if (block == nullptr) {
-            return E_OUTOFMEMORY;
-        }
-        std::memcpy(block, T::kNewMenuTypes, listed * sizeof(GUID));
-        *types = block;
-        *count = listed;
-        return S_OK;
+        return CopyNullEndedGuids(T::kNewMenuTypes, types, count);
     }
 };
 

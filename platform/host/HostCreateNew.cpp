@@ -64,6 +64,12 @@ HostComPtr<IzrCreateNewWizard> MakeWizard(IzrProvider& provider, const GUID& pro
     return wizard;
 }
 
+// A name as a key writes it: on one line, each line break a space.
+std::wstring KeyName(std::wstring name) {
+    std::replace_if(name.begin(), name.end(), [](wchar_t c) { return c == L'\n' || c == L'\r'; }, L' ');
+    return name;
+}
+
 // Frees what GetEntries handed out.
 void FreeEntries(CzrCreateNewEntry* entries, ULONG count) noexcept {
     for (ULONG i = 0; entries != nullptr && i < count; ++i) {
@@ -133,9 +139,9 @@ void HostNewDialog::AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULO
         row.parentId = entry.parentId;
         row.firstValue = entry.firstValue;
         row.secondValue = entry.secondValue;
-        row.hasIcon = entry.icon != nullptr;
+        row.icon = entry.icon;
         row.wizard = wizard;
-        row.key = EscapePathName(row.name);
+        row.key = EscapePathName(KeyName(row.name));
         if (const auto parent = placed.find(entry.parentId); parent != placed.end() && !IsEqualGUID(entry.parentId, GUID_NULL)) {
             row.key = parent->second.key + L"/" + row.key;
             row.depth = parent->second.depth + 1;

@@ -22,8 +22,8 @@ inline constexpr ULONG kHostEntryDisabled = 0x10000000;
 
 // One entry of the "New" dialog, as the wizard that offered it gave it.
 struct HostNewRow {
-    // The entry names from the wizard's top entry down, joined with "/" and escaped as item
-    // paths are; unique within the dialog (a later row with a key already given gets " #2",
+    // The entry names from the wizard's top entry down, each line break a space, joined with
+    // "/" and escaped as item paths are; unique within the dialog (a later row with a key already given gets " #2",
     // " #3", ...).
     std::wstring key;
     std::wstring name;
@@ -32,7 +32,8 @@ struct HostNewRow {
     // 1: choosing the entry creates an item; 0: a folder.
     ULONG firstValue = 0;
     ULONG secondValue = 0;
-    bool hasIcon = false;
+    // The entry's icon as the wizard gave it (the host services' or the module's; not freed here).
+    HICON icon = nullptr;
     // 0 for a top entry.
     size_t depth = 0;
     // Which of the dialog's wizards offered it.

@@ -36,7 +36,7 @@ const wchar_t kMasterRow[] = L"EtherCAT Master Device/Offline EtherCAT Master";
 const wchar_t kNotSupportedRow[] =
     L"EtherCAT Master Device/This RT Target does not support this version of QX-Paxum for EtherCAT software.";
 const wchar_t kOneMasterRow[] =
-    L"EtherCAT Master Device/You can have only one EtherCAT master per controller. \n An EtherCAT master already "
+    L"EtherCAT Master Device/You can have only one EtherCAT master per controller.   An EtherCAT master already "
     L"is associated with this controller.";
 
 using AdapterCheckFunction = std::int32_t(__cdecl*)(std::int32_t, std::uint32_t, std::uint8_t*);
@@ -128,13 +128,20 @@ TEST_F(CreateNewSessionTest, TheMasterRowSaysWhetherTheTargetTakesAMasterAndOnly
         EXPECT_FALSE(dialog.Rows()[0].Creates()) << c.what;
         EXPECT_TRUE(dialog.Rows()[1].Creates()) << c.what;
         EXPECT_EQ(0x10u, dialog.Rows()[1].secondValue) << c.what;
-        EXPECT_TRUE(dialog.Rows()[1].hasIcon) << c.what;
 
         HostProjectItem* created = nullptr;
         EXPECT_EQ(c.result, dialog.Run(dialog.Rows()[1], created)) << c.what;
         EXPECT_EQ(c.masters, ChildrenOfType(target, kMasterType).size()) << c.what;
+        EXPECT_EQ(Services().ImageIcon(c.image), dialog.Rows()[1].icon) << c.what;
         EXPECT_EQ(c.result == S_OK, created != nullptr) << c.what;
     }
+}
+
+TEST_F(CreateNewSessionTest, TheOneMasterWarningKeepsItsLineBreakInTheRowsName) {
+    const HostNewDialog& dialog = Open(Target(1));
+    EXPECT_EQ(L"You can have only one EtherCAT master per controller. \n An EtherCAT master already is associated "
+              L"with this controller.",
+              dialog.Rows().at(1).name);
 }
 
 TEST_F(CreateNewSessionTest, ANewMasterStandsOnTheOfflineAdapterWithItsKeysAndLink) {

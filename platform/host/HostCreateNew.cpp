@@ -11,9 +11,11 @@
 #include <map>
 
 // {76EBE674-97A2-4B83-98CB-387D1B9E7C56}
-const GUID kHostDeviceCategory = {0x76EBE674, 0x97A2, 0x4B83, {0x98, 0xCB, 0x38, 0x7D, 0x1B, 0x9E, 0x7C, 0x56}};
+const GUID kHostDeviceCategory = {
+    0x76EBE674, 0x97A2, 0x4B83, {0x98, 0xCB, 0x38, 0x7D, 0x1B, 0x9E, 0x7C, 0x56}};
 // {95CD58F9-A70C-4B65-98F4-74B4AB057FD0}
-const GUID kHostTargetWizardType = {0x95CD58F9, 0xA70C, 0x4B65, {0x98, 0xF4, 0x74, 0xB4, 0xAB, 0x05, 0x7F, 0xD0}};
+const GUID kHostTargetWizardType = {
+    0x95CD58F9, 0xA70C, 0x4B65, {0x98, 0xF4, 0x74, 0xB4, 0xAB, 0x05, 0x7F, 0xD0}};
 
 namespace {
 
@@ -66,7 +68,8 @@ HostComPtr<IzrCreateNewWizard> MakeWizard(IzrProvider& provider, const GUID& pro
 
 // A name as a key writes it: on one line, each line break a space.
 std::wstring KeyName(std::wstring name) {
-    std::replace_if(name.begin(), name.end(), [](wchar_t c) { return c == L'\n' || c == L'\r'; }, L' ');
+    std::replace_if(
+        name.begin(), name.end(), [](wchar_t c) { return c == L'\n' || c == L'\r'; }, L' ');
     return name;
 }
 
@@ -78,7 +81,7 @@ void FreeEntries(CzrCreateNewEntry* entries, ULONG count) noexcept {
     CoTaskMemFree(entries);
 }
 
-}  // namespace
+} // namespace
 
 HRESULT HostNewDialog::Open(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
                             std::wstring& error) {
@@ -142,7 +145,8 @@ void HostNewDialog::AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULO
         row.icon = entry.icon;
         row.wizard = wizard;
         row.key = EscapePathName(KeyName(row.name));
-        if (const auto parent = placed.find(entry.parentId); parent != placed.end() && !IsEqualGUID(entry.parentId, GUID_NULL)) {
+        if (const auto parent = placed.find(entry.parentId);
+            parent != placed.end() && !IsEqualGUID(entry.parentId, GUID_NULL)) {
             row.key = parent->second.key + L"/" + row.key;
             row.depth = parent->second.depth + 1;
         }
@@ -156,7 +160,8 @@ void HostNewDialog::AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULO
 }
 
 const HostNewRow* HostNewDialog::FindRow(std::wstring_view key) const noexcept {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [key](const HostNewRow& row) { return row.key == key; });
+    const auto found =
+        std::find_if(rows_.begin(), rows_.end(), [key](const HostNewRow& row) { return row.key == key; });
     return found != rows_.end() ? &*found : nullptr;
 }
 

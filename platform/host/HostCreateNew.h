@@ -23,8 +23,8 @@ inline constexpr ULONG kHostEntryDisabled = 0x10000000;
 // One entry of the "New" dialog, as the wizard that offered it gave it.
 struct HostNewRow {
     // The entry names from the wizard's top entry down, each line break a space, joined with
-    // "/" and escaped as item paths are; unique within the dialog (a later row with a key already given gets " #2",
-    // " #3", ...).
+    // "/" and escaped as item paths are; unique within the dialog (a later row with a key already given gets
+    // " #2", " #3", ...).
     std::wstring key;
     std::wstring name;
     GUID entryId{};

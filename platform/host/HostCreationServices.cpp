@@ -9,9 +9,11 @@
 #include <string>
 
 // {B824FFC7-1B3E-4521-A49E-679E3411987D}
-const GUID kHostFpgaTargetType = {0xB824FFC7, 0x1B3E, 0x4521, {0xA4, 0x9E, 0x67, 0x9E, 0x34, 0x11, 0x98, 0x7D}};
+const GUID kHostFpgaTargetType = {
+    0xB824FFC7, 0x1B3E, 0x4521, {0xA4, 0x9E, 0x67, 0x9E, 0x34, 0x11, 0x98, 0x7D}};
 // {305F45FE-A073-4761-80F9-BAED2D98EABE}
-const GUID kHostModrixModuleType = {0x305F45FE, 0xA073, 0x4761, {0x80, 0xF9, 0xBA, 0xED, 0x2D, 0x98, 0xEA, 0xBE}};
+const GUID kHostModrixModuleType = {
+    0x305F45FE, 0xA073, 0x4761, {0x80, 0xF9, 0xBA, 0xED, 0x2D, 0x98, 0xEA, 0xBE}};
 
 namespace {
 
@@ -23,7 +25,7 @@ HostProperty PersistedText(const std::wstring& text) {
     return property;
 }
 
-}  // namespace
+} // namespace
 
 HostComPtr<HostFpgaTargetService> HostFpgaTargetService::Create(HostProject* project) {
     return HostObject<HostFpgaTargetService>::Create(project);
@@ -51,7 +53,8 @@ HRESULT STDMETHODCALLTYPE HostFpgaTargetService::CreateFpgaTarget(const QXIM* pa
     const HostComPtr<HostProjectItem> made =
         parentItem->AddChild(kHostFpgaTargetType, name != nullptr && *name != L'\0' ? name : L"FPGA Target");
     return made->FillRecord(created);
-} HOST_CATCH_RETURN()
+}
+HOST_CATCH_RETURN()
 
 HostComPtr<HostModrixModuleService> HostModrixModuleService::Create(HostProject* project) {
     return HostObject<HostModrixModuleService>::Create(project);
@@ -65,7 +68,8 @@ IUnknown* HostModrixModuleService::HostQueryInterface(REFIID iid) noexcept {
 }
 
 HRESULT STDMETHODCALLTYPE HostModrixModuleService::CreateModule(ULONG, ULONG identityCode, ULONG slot,
-                                                                IUnknown* parent, IUnknown** created) noexcept try {
+                                                                IUnknown* parent, IUnknown** created) noexcept
+    try {
     if (created == nullptr) {
         return E_POINTER;
     }
@@ -87,4 +91,5 @@ HRESULT STDMETHODCALLTYPE HostModrixModuleService::CreateModule(ULONG, ULONG ide
     HostComPtr<HostProjectItem> made = parentItem->AddChild(kHostModrixModuleType, model, properties);
     *created = static_cast<IovProjectItem*>(made.Detach());
     return S_OK;
-} HOST_CATCH_RETURN()
+}
+HOST_CATCH_RETURN()

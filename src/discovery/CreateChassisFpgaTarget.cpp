@@ -29,7 +29,8 @@ HRESULT CreateChassisFpgaTarget(COVProvider* provider, const QXIM* chassis, QXIM
         return result;
     }
     CqxComPtr<IovFpgaTargetService> service;
-    result = GetHostService(provider, reinterpret_cast<void**>(service.Receive()), __uuidof(IovFpgaTargetService));
+    result =
+        GetHostService(provider, reinterpret_cast<void**>(service.Receive()), __uuidof(IovFpgaTargetService));
     if (FAILED(result)) {
         return result;
     }

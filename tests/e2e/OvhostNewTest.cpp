@@ -7,30 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 using e2e::RunOvhost;
 
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
-std::string Bytes(const std::wstring& path) {
-    std::ifstream file(Narrow(path), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using e2e::Narrow;
 
 class OvhostNewTest : public testing::Test {
 protected:
     std::wstring Quoted(const std::wstring& text) const { return L"\"" + text + L"\""; }
 
     paxum::test::TemporaryFolder folder_;
-    const std::wstring project_ = folder_.Write(L"project.xml", Bytes(e2e::DataFile(L"create-new-targets.xml")));
+    const std::wstring project_ =
+        folder_.Write(L"project.xml", e2e::FileBytes(e2e::DataFile(L"create-new-targets.xml")));
 };
 
 TEST_F(OvhostNewTest, ListPrintsTheRowsOfTheTargetsMasterWizard) {
@@ -38,11 +27,12 @@ TEST_F(OvhostNewTest, ListPrintsTheRowsOfTheTargetsMasterWizard) {
         const wchar_t* parent;
         const char* rows;
     } cases[] = {
-        {L"Empty Controller", "EtherCAT Master Device  [folder]\nEtherCAT Master Device/Offline EtherCAT Master\n"},
-        {L"Single Controller",
-         "EtherCAT Master Device  [folder]\n"
-         "EtherCAT Master Device/You can have only one EtherCAT master per controller.   An EtherCAT master already "
-         "is associated with this controller.\n"},
+        {L"Empty Controller",
+         "EtherCAT Master Device  [folder]\nEtherCAT Master Device/Offline EtherCAT Master\n"},
+        {L"Single Controller", "EtherCAT Master Device  [folder]\n"
+                               "EtherCAT Master Device/You can have only one EtherCAT master per controller. "
+                               "  An EtherCAT master already "
+                               "is associated with this controller.\n"},
     };
     for (const auto& c : cases) {
         const auto run = RunOvhost(L"new " + Quoted(project_) + L" " + Quoted(c.parent) + L" --list");
@@ -58,7 +48,7 @@ TEST_F(OvhostNewTest, ARowCreatesItsItemAndTheProjectIsSavedWithIt) {
     ASSERT_EQ(0u, run.exitCode) << run.err;
     EXPECT_EQ("", run.err);
     EXPECT_EQ("Empty Controller/EtherCAT Master: created; " + Narrow(project_) + " saved\n", run.out);
-    const std::string saved = Bytes(project_);
+    const std::string saved = e2e::FileBytes(project_);
     EXPECT_NE(std::string::npos, saved.find("key=\"ECAT.Adapter.Index\" type=\"uint32\" value=\"256\""));
     EXPECT_EQ(std::string::npos, saved.find("_logicItemPtr"));
 
@@ -76,13 +66,14 @@ TEST_F(OvhostNewTest, ARowCreatesItsItemAndTheProjectIsSavedWithIt) {
 }
 
 TEST_F(OvhostNewTest, ARowThatCreatesNothingOrNamesNoRowFailsAndSavesNothing) {
-    const std::string before = Bytes(project_);
+    const std::string before = e2e::FileBytes(project_);
     const struct {
         std::wstring arguments;
         unsigned long exitCode;
         std::string error;
     } cases[] = {
-        {L"\"Single Controller\" \"EtherCAT Master Device/You can have only one EtherCAT master per controller.   "
+        {L"\"Single Controller\" \"EtherCAT Master Device/You can have only one EtherCAT master per "
+         L"controller.   "
          L"An EtherCAT master already is associated with this controller.\"",
          1, "ovhost: Single Controller: row \"EtherCAT Master Device/You can have only one"},
         {L"\"Empty Controller\" \"EtherCAT Master Device\"", 1,
@@ -90,14 +81,15 @@ TEST_F(OvhostNewTest, ARowThatCreatesNothingOrNamesNoRowFailsAndSavesNothing) {
         {L"\"Empty Controller\" \"Offline EtherCAT Master\"", 1,
          "ovhost: Empty Controller: no row \"Offline EtherCAT Master\""},
         {L"Nowhere --list", 1, "ovhost: no item \"Nowhere\" in the project\n"},
-        {L"\"Empty Controller\"", 2, "ovhost: new takes PROJECT, PARENT and ROW, or PROJECT, PARENT and --list"},
+        {L"\"Empty Controller\"", 2,
+         "ovhost: new takes PROJECT, PARENT and ROW, or PROJECT, PARENT and --list"},
     };
     for (const auto& c : cases) {
         const auto run = RunOvhost(L"new " + Quoted(project_) + L" " + c.arguments);
         EXPECT_EQ(c.exitCode, run.exitCode) << Narrow(c.arguments);
         EXPECT_EQ("", run.out) << Narrow(c.arguments);
         EXPECT_EQ(0u, run.err.find(c.error)) << Narrow(c.arguments) << ": " << run.err;
-        EXPECT_EQ(before, Bytes(project_)) << "never saved on failure";
+        EXPECT_EQ(before, e2e::FileBytes(project_)) << "never saved on failure";
     }
     EXPECT_EQ(2u, RunOvhost(L"open " + Quoted(project_) + L" --list").exitCode);
     const auto help = RunOvhost(L"--help");

@@ -84,7 +84,8 @@ public:
         rows.push_back(Row(L"Gone", kGoneEntry, kFolderEntry, 1, kHostEntryDisabled));
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE CreateItem(const QXIM* parent, const GUID* chosen, ULONG, QXIM* record) noexcept override {
+    HRESULT STDMETHODCALLTYPE CreateItem(const QXIM* parent, const GUID* chosen, ULONG,
+                                         QXIM* record) noexcept override {
         logged->chosen.push_back(*chosen);
         if (IsEqualGUID(*chosen, kGoneEntry)) {
             return S_FALSE;
@@ -143,7 +144,8 @@ public:
 
     HRESULT CreateItemUI(const QXIM* item, IUnknown* outer, IUnknown** out) override {
         const bool early = IsEqualGUID(item->type, kEarlyWizard);
-        const bool wizard = early || IsEqualGUID(item->type, kLateWizard) || IsEqualGUID(item->type, kHostTargetWizardType);
+        const bool wizard =
+            early || IsEqualGUID(item->type, kLateWizard) || IsEqualGUID(item->type, kHostTargetWizardType);
         if (wizard) {
             if (!IsEqualGUID(item->id, kProviderId)) {
                 return S_FALSE;
@@ -214,7 +216,7 @@ TEST_F(HostCreateNewTest, TheDialogListsTheOfferedWizardsRowsByTheirSortKeysWith
         bool creates;
         bool disabled;
     } expected[] = {
-        {L"First", 0, true, false},  // without a sort key: 0, before the other's 7
+        {L"First", 0, true, false}, // without a sort key: 0, before the other's 7
         {L"Devices\\/Coupler", 0, false, false},
         {L"Devices\\/Coupler/Coupler", 1, true, false},
         {L"Devices\\/Coupler/Coupler #2", 1, true, false},
@@ -318,8 +320,9 @@ TEST_F(HostCreateNewTest, TheModrixServiceMakesAModuleItemThatKnowsItsModelAndSl
     EXPECT_EQ(L"QX 9205", module.Bag()->Find(kBrevTypeKey)->text);
     EXPECT_EQ(L"Slot 3", module.Bag()->Find(kBrevLocationKey)->text);
 
-    EXPECT_EQ(E_INVALIDARG, service->CreateModule(0x1C47, 9205, 0x10000, static_cast<IovProjectItem*>(chassis.Get()),
-                                                  created.Receive()));
+    EXPECT_EQ(E_INVALIDARG,
+              service->CreateModule(0x1C47, 9205, 0x10000, static_cast<IovProjectItem*>(chassis.Get()),
+                                    created.Receive()));
     EXPECT_EQ(E_INVALIDARG, service->CreateModule(0x1C47, 9205, 1, service.Get(), created.Receive()));
     EXPECT_EQ(nullptr, created.Get());
 }
@@ -333,4 +336,4 @@ TEST_F(HostCreateNewTest, TheOptionFlagWordIsTheTestsToSet) {
     EXPECT_EQ(kHostFpgaSupportFlag, flags);
 }
 
-}  // namespace
+} // namespace

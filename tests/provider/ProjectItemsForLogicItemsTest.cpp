@@ -24,14 +24,16 @@ class ProjectItemsForLogicItemsTest : public IOVariableTest {
 protected:
     void SetUp() override {
         IOVariableTest::SetUp();
-        ASSERT_EQ(S_OK, static_cast<IovProjectProvider2*>(&Provider())->AttachProject(static_cast<IovProject*>(project_.Get())));
+        ASSERT_EQ(S_OK, static_cast<IovProjectProvider2*>(&Provider())
+                            ->AttachProject(static_cast<IovProject*>(project_.Get())));
         // The attach told the managers the installed folders; the test's profiles again.
         ASSERT_EQ(0, qx::ecat::configurator::logic::GetModelDeviceManager()->SetProfileFolders(
                          L"" PAXUM_TEST_DATA_DIR L"/ddm", nullptr));
         ASSERT_EQ(S_OK, slaveItem_->FillRecord(&parent_));
     }
     void TearDown() override {
-        static_cast<IovProjectProvider2*>(&Provider())->DetachProject(static_cast<IovProject*>(project_.Get()));
+        static_cast<IovProjectProvider2*>(&Provider())
+            ->DetachProject(static_cast<IovProject*>(project_.Get()));
         parent_.Clear();
         IOVariableTest::TearDown();
     }
@@ -45,7 +47,8 @@ protected:
     QXIM parent_;
 };
 
-TEST_F(ProjectItemsForLogicItemsTest, ASlaveGetsItsItemWithKeysLinkAndOneVariablePerNamedEntryOfItsAssignedPdos) {
+TEST_F(ProjectItemsForLogicItemsTest,
+       ASlaveGetsItsItemWithKeysLinkAndOneVariablePerNamedEntryOfItsAssignedPdos) {
     auto* const slave = MakeSlave(kOstrander, kMixedIO);
     QXIM record;
     CqxComPtr<IUnknown> created;
@@ -113,7 +116,8 @@ TEST_F(ProjectItemsForLogicItemsTest, AModrixModuleItemIsBoundOnlyUnderAChassis)
 
     // Under a parent that is no chassis the host's item is made and left alone.
     CqxComPtr<IUnknown> plain;
-    ASSERT_EQ(S_OK, CreateModuleItemForLogicItem(&Provider(), Parent(), kChassisInputModule, 1, module, plain.Receive()));
+    ASSERT_EQ(S_OK, CreateModuleItemForLogicItem(&Provider(), Parent(), kChassisInputModule, 1, module,
+                                                 plain.Receive()));
     ASSERT_EQ(1u, slaveItem_->Children().size());
     const HostProjectItem& plainItem = *slaveItem_->Children()[0].Get();
     EXPECT_TRUE(::IsEqualGUID(kHostModrixModuleType, plainItem.Type()));

@@ -52,7 +52,12 @@ HRESULT STDMETHODCALLTYPE HostFpgaTargetService::CreateFpgaTarget(const QXIM* pa
     }
     const HostComPtr<HostProjectItem> made =
         parentItem->AddChild(kHostFpgaTargetType, name != nullptr && *name != L'\0' ? name : L"FPGA Target");
-    return made->FillRecord(created);
+    const HRESULT filled = made->FillRecord(created);
+    if (FAILED(filled)) {
+        // A target the caller cannot name is not kept.
+        parentItem->RemoveChild(made.Get(), 0);
+    }
+    return filled;
 }
 HOST_CATCH_RETURN()
 

@@ -280,6 +280,32 @@ TEST_F(CreateNewSessionTest, TheFpgaTargetWizardOffersOneTargetPerChassisOnlyWit
     EXPECT_TRUE(present.Rows()[0].Disabled());
 }
 
+TEST_F(CreateNewSessionTest, AnFpgaTargetRunThatRunsOutOfTaskMemoryLeavesNoTargetBehind) {
+    HostProjectItem& master = *ChildrenOfType(Target(0), kMasterType).at(0);
+    HostComPtr<HostProjectItem> chassis = master.AddChild(kChassisType, L"Chassis");
+    Services().SetOptionFlags(kHostFpgaSupportFlag);
+    const std::vector<GUID> wizard{kFpgaWizard};
+    HostNewDialog& dialog = Open(*chassis.Get(), &wizard);
+    const HostNewRow row = dialog.Rows().at(0);
+
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        HostProjectItem* created = nullptr;
+        const HRESULT result = loop.Run([&] { return dialog.Run(row, created); });
+        if (loop.Refused()) {
+            EXPECT_TRUE(FAILED(result)) << loop << ": " << std::hex << result;
+            EXPECT_TRUE(chassis->Children().empty()) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ(1u, chassis->Children().size());
+        }
+        session_.Project()->ReleaseDetachedObjects();
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
+}
+
 TEST_F(CreateNewSessionTest, TheFpgaTargetIsNamedAfterTheChassisModel) {
     HostProjectItem& master = *ChildrenOfType(Target(0), kMasterType).at(0);
     Services().SetOptionFlags(kHostFpgaSupportFlag);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 // {76EBE674-97A2-4B83-98CB-387D1B9E7C56}
 const GUID kHostDeviceCategory = {
@@ -18,6 +19,26 @@ const GUID kHostTargetWizardType = {
     0x95CD58F9, 0xA70C, 0x4B65, {0x98, 0xF4, 0x74, 0xB4, 0xAB, 0x05, 0x7F, 0xD0}};
 
 namespace {
+
+struct TaskMemoryFree {
+    void operator()(void* block) const noexcept { CoTaskMemFree(block); }
+};
+
+// The entries that a wizard handed out, freed with their names.
+struct HandedEntries {
+    HandedEntries() = default;
+    HandedEntries(const HandedEntries&) = delete;
+    HandedEntries& operator=(const HandedEntries&) = delete;
+    ~HandedEntries() {
+        for (ULONG i = 0; entries != nullptr && i < count; ++i) {
+            SysFreeString(entries[i].name);
+        }
+        CoTaskMemFree(entries);
+    }
+
+    CzrCreateNewEntry* entries = nullptr;
+    ULONG count = 0;
+};
 
 // The wizard types that the parent offers. Throws std::bad_alloc.
 std::vector<GUID> OfferedWizardTypes(const HostProject& project, const HostProjectItem& parent) {
@@ -30,15 +51,8 @@ std::vector<GUID> OfferedWizardTypes(const HostProject& project, const HostProje
     if (FAILED(dialog.QueryFrom(parent.ItemObject())) || dialog->GetNewDialogTypes(&types, &count) != S_OK) {
         return {};
     }
-    std::vector<GUID> offered;
-    try {
-        offered.assign(types, types + (types != nullptr ? count : 0));
-    } catch (...) {
-        CoTaskMemFree(types);
-        throw;
-    }
-    CoTaskMemFree(types);
-    return offered;
+    const std::unique_ptr<GUID[], TaskMemoryFree> held(types);
+    return types != nullptr ? std::vector<GUID>(types, types + count) : std::vector<GUID>();
 }
 
 // The provider's wizard of the type, examined for the parent; empty when there is none or it
@@ -73,14 +87,6 @@ std::wstring KeyName(std::wstring name) {
     return name;
 }
 
-// Frees what GetEntries handed out.
-void FreeEntries(CzrCreateNewEntry* entries, ULONG count) noexcept {
-    for (ULONG i = 0; entries != nullptr && i < count; ++i) {
-        SysFreeString(entries[i].name);
-    }
-    CoTaskMemFree(entries);
-}
-
 } // namespace
 
 HRESULT HostNewDialog::Open(HostProject& project, IzrProvider& provider, HostProjectItem& parent,
@@ -110,18 +116,10 @@ HRESULT HostNewDialog::OpenWith(HostProject& project, IzrProvider& provider, Hos
     std::stable_sort(wizards_.begin(), wizards_.end(),
                      [](const Wizard& a, const Wizard& b) { return a.sortKey < b.sortKey; });
     for (size_t index = 0; index < wizards_.size(); ++index) {
-        CzrCreateNewEntry* entries = nullptr;
-        ULONG count = 0;
-        if (wizards_[index].wizard->GetEntries(kHostDeviceCategory, &count, &entries) != S_OK) {
-            continue;
+        HandedEntries handed;
+        if (wizards_[index].wizard->GetEntries(kHostDeviceCategory, &handed.count, &handed.entries) == S_OK) {
+            AddRows(index, handed.entries, handed.count);
         }
-        try {
-            AddRows(index, entries, count);
-        } catch (...) {
-            FreeEntries(entries, count);
-            throw;
-        }
-        FreeEntries(entries, count);
     }
     return S_OK;
 }

@@ -270,6 +270,10 @@ TEST_F(HostCreateNewTest, ItemsOfATypeAreFoundAnywhereBelowAndNoneAnswersSFalse)
     EXPECT_EQ(S_OK, found->Next(1, first.Receive(), &fetched));
     EXPECT_EQ(static_cast<IovProjectItem*>(deep.Get()), first.Get());
 
+    ASSERT_EQ(S_OK, project_->EnumItemsOfType(kCreatedType, found.Receive()));
+    EXPECT_EQ(S_OK, found->Next(1, first.Receive(), &fetched));
+    EXPECT_EQ(static_cast<IovProjectItem*>(deep.Get()), first.Get()) << "the project's walk";
+
     EXPECT_EQ(S_FALSE, deep->EnumItemsOfType(kCreatedType, found.Receive()));
     ASSERT_TRUE(found);
     EXPECT_EQ(S_FALSE, found->Next(1, first.Receive(), &fetched));

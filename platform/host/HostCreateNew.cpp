@@ -121,6 +121,7 @@ HRESULT HostNewDialog::OpenWith(HostProject& project, IzrProvider& provider, Hos
             AddRows(index, handed.entries, handed.count);
         }
     }
+    KeyDeviceRows(ReadDeviceCatalog());
     return S_OK;
 }
 
@@ -154,6 +155,42 @@ void HostNewDialog::AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULO
         }
         placed.insert_or_assign(row.entryId, Placed{row.key, row.depth});
         rows_.push_back(std::move(row));
+    }
+}
+
+const HostNewRow* HostNewDialog::ParentOf(const HostNewRow& row) const noexcept {
+    if (IsEqualGUID(row.parentId, GUID_NULL)) {
+        return nullptr;
+    }
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [&row](const HostNewRow& candidate) {
+        return candidate.wizard == row.wizard && IsEqualGUID(candidate.entryId, row.parentId);
+    });
+    return found != rows_.end() ? &*found : nullptr;
+}
+
+void HostNewDialog::KeyDeviceRows(const std::vector<HostCatalogDevice>& catalog) {
+    for (HostNewRow& row : rows_) {
+        const HostNewRow* const group = ParentOf(row);
+        const HostNewRow* const vendor = group != nullptr ? ParentOf(*group) : nullptr;
+        if (vendor == nullptr || !row.Creates()) {
+            continue;
+        }
+        const HostCatalogDevice* named = nullptr;
+        size_t matches = 0;
+        for (const HostCatalogDevice& device : catalog) {
+            if (device.vendorName == vendor->name && device.groupName == group->name &&
+                device.label == row.name) {
+                named = &device;
+                ++matches;
+            }
+        }
+        if (matches != 1) {
+            continue;
+        }
+        std::wstring key = DeviceKeyText(*named);
+        if (FindRow(key) == nullptr) {
+            row.key = std::move(key);
+        }
     }
 }
 

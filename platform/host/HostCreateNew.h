@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostComPtr.h"
+#include "HostDeviceCatalog.h"
 #include "HostProjectItem.h"
 #include "host/CreateNew.h"
 #include "host/ProviderFramework.h"
@@ -23,8 +24,9 @@ inline constexpr ULONG kHostEntryDisabled = 0x10000000;
 // One entry of the "New" dialog, as the wizard that offered it gave it.
 struct HostNewRow {
     // The entry names from the wizard's top entry down, each line break a space, joined with
-    // "/" and escaped as item paths are; unique within the dialog (a later row with a key already given gets
-    // " #2", " #3", ...).
+    // "/" and escaped as item paths are. A row that names a device of the catalog under its
+    // vendor's and group's rows (HostDeviceCatalog.h) has the device's key instead. Unique
+    // within the dialog: a later row with a key already given gets " #2", " #3", ...
     std::wstring key;
     std::wstring name;
     GUID entryId{};
@@ -84,6 +86,10 @@ private:
         ULONG sortKey = 0;
     };
     void AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULONG count);
+    // The row of the entry that the row names as its parent, or null.
+    const HostNewRow* ParentOf(const HostNewRow& row) const noexcept;
+    // Gives the rows that name exactly one device of the catalog the device's key.
+    void KeyDeviceRows(const std::vector<HostCatalogDevice>& catalog);
 
     HostProject* project_ = nullptr;
     HostComPtr<HostProjectItem> parent_;

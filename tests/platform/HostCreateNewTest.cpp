@@ -5,6 +5,7 @@
 #include "HostCreationServices.h"
 #include "HostItemRecord.h"
 #include "HostResults.h"
+#include "DdmTestLibrary.h"
 #include "framework/CzrCreateNewWizard.h"
 #include "framework/ProjectKitFixture.h"
 
@@ -20,6 +21,8 @@ using projectkit::kTargetType;
 
 constexpr GUID kEarlyWizard = {0xA1000001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
 constexpr GUID kLateWizard = {0xA1000002, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
+// Lists rows that name devices of the catalog.
+constexpr GUID kCatalogWizard = {0xA1000004, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 4}};
 // Offered, but the provider makes no wizard of it.
 constexpr GUID kMissingWizard = {0xA1000003, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 3}};
 constexpr GUID kFolderEntry = {0xB1000001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
@@ -74,6 +77,15 @@ public:
     }
     HRESULT FillEntries(std::vector<CzrCreateNewRow>& rows, GUID category) override {
         logged->categories.push_back(category);
+        if (catalog_) {
+            constexpr GUID vendor = {0xB2000001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
+            constexpr GUID group = {0xB2000002, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
+            rows.push_back(Row(L"Lindqvist Automation", vendor, GUID_NULL, 0, 0));
+            rows.push_back(Row(L"Couplers", group, vendor, 0, 0));
+            rows.push_back(Row(L"LA1100 EtherCAT Coupler (LA1100-110000)", kCouplerEntry, group, 1, 0x10));
+            rows.push_back(Row(L"LA1100 EtherCAT Coupler (LA1100-99)", kTwinEntry, group, 1, 0x10));
+            return S_OK;
+        }
         if (early_) {
             rows.push_back(Row(L"First", kFirstEntry, GUID_NULL, 1, 0x10));
             return S_OK;
@@ -102,12 +114,14 @@ public:
     }
 
     void SetEarly(bool early) { early_ = early; }
+    void SetCatalog(bool catalog) { catalog_ = catalog; }
 
 protected:
     TestWizard() = default;
 
 private:
     bool early_ = false;
+    bool catalog_ = false;
 };
 
 // Folder items offer the three wizard types in the "New" dialog.
@@ -144,8 +158,9 @@ public:
 
     HRESULT CreateItemUI(const QXIM* item, IUnknown* outer, IUnknown** out) override {
         const bool early = IsEqualGUID(item->type, kEarlyWizard);
-        const bool wizard =
-            early || IsEqualGUID(item->type, kLateWizard) || IsEqualGUID(item->type, kHostTargetWizardType);
+        const bool catalog = IsEqualGUID(item->type, kCatalogWizard);
+        const bool wizard = early || catalog || IsEqualGUID(item->type, kLateWizard) ||
+                            IsEqualGUID(item->type, kHostTargetWizardType);
         if (wizard) {
             if (!IsEqualGUID(item->id, kProviderId)) {
                 return S_FALSE;
@@ -155,6 +170,7 @@ public:
             poly->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
             poly->GetContainedObject()->SetOwner(&GUID_NULL, nullptr, nullptr, nullptr, this);
             poly->GetContainedObject()->SetEarly(early);
+            poly->GetContainedObject()->SetCatalog(catalog);
             return S_OK;
         }
         if (IsEqualGUID(item->type, kFolderType)) {
@@ -258,6 +274,29 @@ TEST_F(HostCreateNewTest, UnderATargetTheHostOffersItsTargetWizardAndAnItemWitho
     const HostNewDialog& none = Open(*plain.Get());
     EXPECT_EQ(0u, none.WizardCount());
     EXPECT_TRUE(none.Rows().empty());
+}
+
+TEST_F(HostCreateNewTest, ARowThatNamesOneDeviceOfTheCatalogHasTheDevicesIdentityAsItsKey) {
+    const ddmtest::DdmLibrary library;
+    const ddmtest::ManagerPtr manager = ddmtest::FixtureManager(library);
+    HostComPtr<HostProjectItem> bus = project_->Root()->AddChild(kFolderType, L"Bus");
+    const std::vector<GUID> wizard{kCatalogWizard};
+    auto dialog = std::make_unique<HostNewDialog>();
+    std::wstring error;
+    ASSERT_EQ(S_OK, dialog->OpenWith(*project_.Get(), *provider_.Get(), *bus.Get(), wizard, error));
+
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"Lindqvist Automation", L"Lindqvist Automation/Couplers", L"0xA17:0x44C2C52:0x110000",
+                  L"Lindqvist Automation/Couplers/LA1100 EtherCAT Coupler (LA1100-99)"}),
+              [&] {
+                  std::vector<std::wstring> keys;
+                  for (const HostNewRow& row : dialog->Rows()) {
+                      keys.push_back(row.key);
+                  }
+                  return keys;
+              }())
+        << "a label that the catalog does not have keeps its names";
+    EXPECT_EQ(L"LA1100 EtherCAT Coupler (LA1100-110000)", dialog->FindRow(L"0xA17:0x44C2C52:0x110000")->name);
 }
 
 TEST_F(HostCreateNewTest, ItemsOfATypeAreFoundAnywhereBelowAndNoneAnswersSFalse) {

@@ -40,19 +40,38 @@ struct HandedEntries {
     ULONG count = 0;
 };
 
-// The wizard types that the parent offers. Throws std::bad_alloc.
+// Appends the types of a task-allocator list that are not listed yet, and frees the list.
+void AppendOffers(GUID* types, ULONG count, std::vector<GUID>& offered) {
+    const std::unique_ptr<GUID[], TaskMemoryFree> held(types);
+    for (ULONG i = 0; types != nullptr && i < count; ++i) {
+        if (std::none_of(offered.begin(), offered.end(),
+                         [&](const GUID& listed) { return IsEqualGUID(listed, types[i]); })) {
+            offered.push_back(types[i]);
+        }
+    }
+}
+
+// The wizard types that the parent offers, those of its "new" dialog first, then those of its
+// "new" menu. Throws std::bad_alloc.
 std::vector<GUID> OfferedWizardTypes(const HostProject& project, const HostProjectItem& parent) {
     if (project.IsTargetType(parent.Type())) {
         return {kHostTargetWizardType};
     }
-    HostComPtr<IovProjectItemNewDialog> dialog;
+    std::vector<GUID> offered;
     GUID* types = nullptr;
     ULONG count = 0;
-    if (FAILED(dialog.QueryFrom(parent.ItemObject())) || dialog->GetNewDialogTypes(&types, &count) != S_OK) {
-        return {};
+    HostComPtr<IovProjectItemNewDialog> dialog;
+    if (SUCCEEDED(dialog.QueryFrom(parent.ItemObject())) &&
+        dialog->GetNewDialogTypes(&types, &count) == S_OK) {
+        AppendOffers(types, count, offered);
     }
-    const std::unique_ptr<GUID[], TaskMemoryFree> held(types);
-    return types != nullptr ? std::vector<GUID>(types, types + count) : std::vector<GUID>();
+    types = nullptr;
+    count = 0;
+    HostComPtr<IovProjectItemNewMenu> menu;
+    if (SUCCEEDED(menu.QueryFrom(parent.ItemObject())) && menu->GetNewMenuTypes(&types, &count) == S_OK) {
+        AppendOffers(types, count, offered);
+    }
+    return offered;
 }
 
 // The provider's wizard of the type, examined for the parent; empty when there is none or it

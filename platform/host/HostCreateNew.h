@@ -46,8 +46,8 @@ struct HostNewRow {
 };
 
 // What the host's "New" dialog does for one parent item: it takes the wizard types that the
-// item offers (IovProjectItemNewDialog of its item object; kHostTargetWizardType for a target
-// item), asks the provider for each wizard (an item-object request of that type whose item id is
+// item offers (IovProjectItemNewDialog, then IovProjectItemNewMenu of its item object;
+// kHostTargetWizardType for a target item), asks the provider for each wizard (an item-object request of that type whose item id is
 // the provider's GUID), tells each wizard the parent (IovProjectCreateNew::ExamineTarget), lists
 // the wizards' entries of kHostDeviceCategory in the order of their sort keys (a wizard without
 // one counts as 0) and, once the caller chose, runs the chosen entry's wizard.

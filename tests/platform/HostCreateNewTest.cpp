@@ -124,10 +124,23 @@ private:
     bool catalog_ = false;
 };
 
-// Folder items offer the three wizard types in the "New" dialog.
-class OfferingItem : public projectkit::TestItem, public IovProjectItemNewDialog {
+// A task-allocator copy of the list, as an item hands out its offers.
+template <size_t N>
+HRESULT HandOut(const GUID (&offered)[N], GUID** types, ULONG* count) {
+    *types = static_cast<GUID*>(CoTaskMemAlloc(sizeof(offered)));
+    memcpy(*types, offered, sizeof(offered));
+    *count = N;
+    return S_OK;
+}
+
+// Folder items offer three wizard types in their "New" dialog and their "new" menu, one of them
+// in both.
+class OfferingItem : public projectkit::TestItem,
+                     public IovProjectItemNewDialog,
+                     public IovProjectItemNewMenu {
 public:
     QX_BEGIN_INTERFACE_MAP(OfferingItem, IovProjectItemNewDialog)
+    QX_INTERFACE_ENTRY(IovProjectItemNewMenu)
     QX_INTERFACE_ENTRY_CHAIN(projectkit::TestItem)
     QX_END_INTERFACE_MAP()
 
@@ -136,11 +149,12 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetNewDialogTypes(GUID** types, ULONG* count) noexcept override {
-        static const GUID offered[] = {kLateWizard, kMissingWizard, kEarlyWizard};
-        *types = static_cast<GUID*>(CoTaskMemAlloc(sizeof(offered)));
-        memcpy(*types, offered, sizeof(offered));
-        *count = 3;
-        return S_OK;
+        static const GUID offered[] = {kLateWizard, kMissingWizard};
+        return HandOut(offered, types, count);
+    }
+    HRESULT STDMETHODCALLTYPE GetNewMenuTypes(GUID** types, ULONG* count) noexcept override {
+        static const GUID offered[] = {kEarlyWizard, kLateWizard};
+        return HandOut(offered, types, count);
     }
 
 protected:
@@ -223,7 +237,8 @@ TEST_F(HostCreateNewTest, TheDialogListsTheOfferedWizardsRowsByTheirSortKeysWith
     HostComPtr<HostProjectItem> bus = project_->Root()->AddChild(kFolderType, L"Bus");
     const HostNewDialog& dialog = Open(*bus.Get());
 
-    EXPECT_EQ(2u, dialog.WizardCount()) << "the type the provider makes nothing for offers nothing";
+    EXPECT_EQ(2u, dialog.WizardCount())
+        << "a type offered twice gives one wizard; the type the provider makes nothing for, none";
     EXPECT_EQ((std::vector<std::wstring>{L"Bus", L"Bus"}), log_.examined);
     EXPECT_EQ((std::vector<GUID>{kHostDeviceCategory, kHostDeviceCategory}), log_.categories);
     const struct {

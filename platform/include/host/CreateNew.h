@@ -5,9 +5,10 @@
 // host's own types for the module (the FPGA targets and the Modrix modules of a chassis).
 //
 // Conventions as in host/Project.h: stdcall methods in the host's vtable order, IIDs through
-// __CRT_UUID_DECL; N counts QueryInterface, AddRef and Release as 0, 1 and 2. The host's
-// description gives these interfaces' IIDs and what each operation takes, not where it stands:
-// every position below is chosen here.
+// __CRT_UUID_DECL; N counts QueryInterface, AddRef and Release as 0, 1 and 2. The services'
+// create operations are the first after IUnknown, as the host gives them; for
+// IovProjectCreateNew the host gives the IID and what each operation takes, not where it
+// stands, so its positions are chosen here and say so.
 
 #include <unknwn.h>
 #include <oleauto.h>

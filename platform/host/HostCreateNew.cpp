@@ -99,6 +99,14 @@ HostComPtr<IzrCreateNewWizard> MakeWizard(IzrProvider& provider, const GUID& pro
     return wizard;
 }
 
+// The items below the item, depth first. Throws std::bad_alloc.
+void CollectSubtree(HostProjectItem& item, std::vector<HostProjectItem*>& items) {
+    for (const HostComPtr<HostProjectItem>& child : item.Children()) {
+        items.push_back(child.Get());
+        CollectSubtree(*child.Get(), items);
+    }
+}
+
 // A name as a key writes it: on one line, each line break a space.
 std::wstring KeyName(std::wstring name) {
     std::replace_if(
@@ -233,10 +241,28 @@ HRESULT HostNewDialog::RunEntry(size_t wizard, const GUID& entryId, HostProjectI
     if (FAILED(filled)) {
         return filled;
     }
+    // By id, not by address: an item that the run removes may leave its address to a new one.
+    std::vector<HostProjectItem*> below;
+    CollectSubtree(*parent_.Get(), below);
+    std::vector<GUID> before;
+    for (const HostProjectItem* item : below) {
+        before.push_back(item->Id());
+    }
     HostItemRecord record;
     const HRESULT result = wizards_[wizard].wizard->CreateItem(parentRecord.Get(), &entryId, 0, record.Get());
     if (!IsEqualGUID(record.Record().id, GUID_NULL)) {
         created = project_->FindItemById(record.Record().id);
+    } else if (result == S_OK) {
+        // Some wizards leave the record blank (the host's own service made the item): the first
+        // item below the parent that was not there before is the new one.
+        below.clear();
+        CollectSubtree(*parent_.Get(), below);
+        const auto isNew = [&before](const HostProjectItem* item) {
+            return std::none_of(before.begin(), before.end(),
+                                [item](const GUID& id) { return IsEqualGUID(id, item->Id()); });
+        };
+        const auto found = std::find_if(below.begin(), below.end(), isNew);
+        created = found != below.end() ? *found : nullptr;
     }
     return result;
 }

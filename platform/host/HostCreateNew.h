@@ -72,7 +72,8 @@ public:
     // The row of the key, or null.
     const HostNewRow* FindRow(std::wstring_view key) const noexcept;
     // The wizard's CreateItem with the parent's identity, the row's entry id and a blank record;
-    // its answer. created is the item that the record names afterwards, null when it names none.
+    // its answer. created is the item that the record names afterwards; when the record stays
+    // blank after S_OK, the first item below the parent that was not there before; else null.
     // Throws std::bad_alloc.
     HRESULT Run(const HostNewRow& row, HostProjectItem*& created);
     // As Run, with an entry id of the caller's for the wizard of that index (E_INVALIDARG for an

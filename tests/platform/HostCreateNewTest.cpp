@@ -110,7 +110,11 @@ public:
         if (SUCCEEDED(result)) {
             result = parentItem->CreateChild(kCreatedType, L"Made", 0, child.Receive());
         }
-        return SUCCEEDED(result) ? child->GetQXIM(record) : result;
+        if (FAILED(result) || IsEqualGUID(*chosen, kFirstEntry)) {
+            // The first entry's item is made as a host service makes one: the record stays blank.
+            return result;
+        }
+        return child->GetQXIM(record);
     }
 
     void SetEarly(bool early) { early_ = early; }
@@ -275,10 +279,16 @@ TEST_F(HostCreateNewTest, RunningARowHandsItsWizardTheParentAndTheEntryAndFindsT
     EXPECT_EQ(bus.Get(), created->Parent());
     EXPECT_TRUE(IsEqualGUID(kCreatedType, created->Type()));
 
+    HostProjectItem* unnamed = nullptr;
+    ASSERT_EQ(S_OK, dialog.Run(*dialog.FindRow(L"First"), unnamed));
+    EXPECT_NE(nullptr, unnamed) << "found as the item that was not there before";
+    EXPECT_NE(created, unnamed);
+    EXPECT_EQ(bus.Get(), unnamed->Parent());
+
     EXPECT_EQ(S_FALSE, dialog.Run(*dialog.FindRow(L"Devices\\/Coupler/Gone"), created));
     EXPECT_EQ(nullptr, created);
     EXPECT_EQ(E_INVALIDARG, dialog.RunEntry(2, kCouplerEntry, created)) << "no third wizard";
-    EXPECT_EQ((std::vector<GUID>{kTwinEntry, kGoneEntry}), log_.chosen);
+    EXPECT_EQ((std::vector<GUID>{kTwinEntry, kFirstEntry, kGoneEntry}), log_.chosen);
 }
 
 TEST_F(HostCreateNewTest, UnderATargetTheHostOffersItsTargetWizardAndAnItemWithoutOffersNone) {

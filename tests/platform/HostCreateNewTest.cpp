@@ -64,9 +64,11 @@ public:
         if (SUCCEEDED(item.QueryFrom(target))) {
             item->GetName(&name);
         }
-        logged->examined.emplace_back(name != nullptr ? name : L"");
+        const std::wstring examined = name != nullptr ? name : L"";
         SysFreeString(name);
-        return S_OK;
+        logged->examined.push_back(examined);
+        // A wizard may refuse the parent: it then offers nothing there.
+        return examined == L"Closed" ? E_ACCESSDENIED : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetSortKey(ULONG* key) noexcept override {
         if (!early_) {
@@ -291,9 +293,14 @@ TEST_F(HostCreateNewTest, RunningARowHandsItsWizardTheParentAndTheEntryAndFindsT
     EXPECT_EQ((std::vector<GUID>{kTwinEntry, kFirstEntry, kGoneEntry}), log_.chosen);
 }
 
-TEST_F(HostCreateNewTest, UnderATargetTheHostOffersItsTargetWizardAndAnItemWithoutOffersNone) {
+TEST_F(HostCreateNewTest, UnderATargetTheHostOffersItsTargetWizardAndWithoutOffersOrConsentNone) {
     HostComPtr<HostProjectItem> target = project_->Root()->AddChild(kTargetType, L"RT");
     EXPECT_EQ(1u, Open(*target.Get()).WizardCount());
+
+    HostComPtr<HostProjectItem> closed = project_->Root()->AddChild(kFolderType, L"Closed");
+    const HostNewDialog& refused = Open(*closed.Get());
+    EXPECT_EQ(0u, refused.WizardCount()) << "both wizards refused the parent";
+    EXPECT_TRUE(refused.Rows().empty());
 
     HostComPtr<HostProjectItem> plain = project_->Root()->AddChild(kCreatedType, L"Plain");
     const HostNewDialog& none = Open(*plain.Get());

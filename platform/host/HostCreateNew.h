@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostComPtr.h"
+#include "HostDeviceCatalog.h"
 #include "HostProjectItem.h"
 #include "host/CreateNew.h"
 #include "host/ProviderFramework.h"
@@ -22,9 +23,10 @@ inline constexpr ULONG kHostEntryDisabled = 0x10000000;
 
 // One entry of the "New" dialog, as the wizard that offered it gave it.
 struct HostNewRow {
-    // The entry names from the wizard's top entry down, joined with "/" and escaped as item
-    // paths are; unique within the dialog (a later row with a key already given gets " #2",
-    // " #3", ...).
+    // The entry names from the wizard's top entry down, each line break a space, joined with
+    // "/" and escaped as item paths are. A row that names a device of the catalog under its
+    // vendor's and group's rows (HostDeviceCatalog.h) has the device's key instead. Unique
+    // within the dialog: a later row with a key already given gets " #2", " #3", ...
     std::wstring key;
     std::wstring name;
     GUID entryId{};
@@ -32,7 +34,8 @@ struct HostNewRow {
     // 1: choosing the entry creates an item; 0: a folder.
     ULONG firstValue = 0;
     ULONG secondValue = 0;
-    bool hasIcon = false;
+    // The entry's icon as the wizard gave it (the host services' or the module's; not freed here).
+    HICON icon = nullptr;
     // 0 for a top entry.
     size_t depth = 0;
     // Which of the dialog's wizards offered it.
@@ -43,8 +46,8 @@ struct HostNewRow {
 };
 
 // What the host's "New" dialog does for one parent item: it takes the wizard types that the
-// item offers (IovProjectItemNewDialog of its item object; kHostTargetWizardType for a target
-// item), asks the provider for each wizard (an item-object request of that type whose item id is
+// item offers (IovProjectItemNewDialog, then IovProjectItemNewMenu of its item object;
+// kHostTargetWizardType for a target item), asks the provider for each wizard (an item-object request of that type whose item id is
 // the provider's GUID), tells each wizard the parent (IovProjectCreateNew::ExamineTarget), lists
 // the wizards' entries of kHostDeviceCategory in the order of their sort keys (a wizard without
 // one counts as 0) and, once the caller chose, runs the chosen entry's wizard.
@@ -69,7 +72,8 @@ public:
     // The row of the key, or null.
     const HostNewRow* FindRow(std::wstring_view key) const noexcept;
     // The wizard's CreateItem with the parent's identity, the row's entry id and a blank record;
-    // its answer. created is the item that the record names afterwards, null when it names none.
+    // its answer. created is the item that the record names afterwards; when the record stays
+    // blank after S_OK, the first item below the parent that was not there before; else null.
     // Throws std::bad_alloc.
     HRESULT Run(const HostNewRow& row, HostProjectItem*& created);
     // As Run, with an entry id of the caller's for the wizard of that index (E_INVALIDARG for an
@@ -83,6 +87,10 @@ private:
         ULONG sortKey = 0;
     };
     void AddRows(size_t wizard, const CzrCreateNewEntry* entries, ULONG count);
+    // The row of the entry that the row names as its parent, or null.
+    const HostNewRow* ParentOf(const HostNewRow& row) const noexcept;
+    // Gives the rows that name exactly one device of the catalog the device's key.
+    void KeyDeviceRows(const std::vector<HostCatalogDevice>& catalog);
 
     HostProject* project_ = nullptr;
     HostComPtr<HostProjectItem> parent_;

@@ -21,7 +21,7 @@ HostProperty PersistedText(const std::wstring& text) {
     return property;
 }
 
-}  // namespace
+} // namespace
 
 HostComPtr<HostFpgaTargetService> HostFpgaTargetService::Create(HostProject* project) {
     return HostObject<HostFpgaTargetService>::Create(project);
@@ -48,8 +48,14 @@ HRESULT STDMETHODCALLTYPE HostFpgaTargetService::CreateFpgaTarget(const QXIM* pa
     }
     const HostComPtr<HostProjectItem> made =
         parentItem->AddChild(kHostFpgaTargetType, name != nullptr && *name != L'\0' ? name : L"FPGA Target");
-    return made->FillRecord(created);
-} HOST_CATCH_RETURN()
+    const HRESULT filled = made->FillRecord(created);
+    if (FAILED(filled)) {
+        // A target the caller cannot name is not kept.
+        parentItem->RemoveChild(made.Get(), 0);
+    }
+    return filled;
+}
+HOST_CATCH_RETURN()
 
 HostComPtr<HostModrixModuleService> HostModrixModuleService::Create(HostProject* project) {
     return HostObject<HostModrixModuleService>::Create(project);
@@ -63,7 +69,8 @@ IUnknown* HostModrixModuleService::HostQueryInterface(REFIID iid) noexcept {
 }
 
 HRESULT STDMETHODCALLTYPE HostModrixModuleService::CreateModule(ULONG, ULONG identityCode, ULONG slot,
-                                                                IUnknown* parent, IUnknown** created) noexcept try {
+                                                                IUnknown* parent, IUnknown** created) noexcept
+    try {
     if (created == nullptr) {
         return E_POINTER;
     }
@@ -85,4 +92,5 @@ HRESULT STDMETHODCALLTYPE HostModrixModuleService::CreateModule(ULONG, ULONG ide
     HostComPtr<HostProjectItem> made = parentItem->AddChild(kHostModrixModuleType, model, properties);
     *created = static_cast<IovProjectItem*>(made.Detach());
     return S_OK;
-} HOST_CATCH_RETURN()
+}
+HOST_CATCH_RETURN()

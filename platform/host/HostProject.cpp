@@ -252,11 +252,12 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     return services_->QueryInterface(iid, out);
 }
 
-HRESULT STDMETHODCALLTYPE HostProject::EnumItemsOfType(GUID, IovEnumProjectItem** items) noexcept {
-    if (items != nullptr) {
-        *items = nullptr;
+HRESULT STDMETHODCALLTYPE HostProject::EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept {
+    if (items == nullptr) {
+        return E_POINTER;
     }
-    return E_NOTIMPL;
+    *items = nullptr;
+    return root_ ? root_->EnumItemsOfType(type, items) : kHostItemDetached;
 }
 
 // Slots whose meaning the host keeps to itself.

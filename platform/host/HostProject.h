@@ -100,6 +100,8 @@ public:
     HRESULT STDMETHODCALLTYPE EnumTopLevelItems(IovEnumProjectItem** items) noexcept override;
     HRESULT STDMETHODCALLTYPE Method17() noexcept override;
     HRESULT STDMETHODCALLTYPE Method18() noexcept override;
+    // The items of the type anywhere in the project, as HostProjectItem::EnumItemsOfType answers
+    // for the top item; kHostItemDetached once the project is closed.
     HRESULT STDMETHODCALLTYPE EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept override;
     HRESULT STDMETHODCALLTYPE Method20() noexcept override;
     HRESULT STDMETHODCALLTYPE Method21() noexcept override;

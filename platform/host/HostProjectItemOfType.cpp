@@ -17,9 +17,10 @@ void CollectOfType(const HostProjectItem& item, const GUID& type, ItemList& foun
     }
 }
 
-}  // namespace
+} // namespace
 
-HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept try {
+HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID type, IovEnumProjectItem** items) noexcept
+    try {
     if (items == nullptr) {
         return E_POINTER;
     }
@@ -29,4 +30,5 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::EnumItemsOfType(GUID type, IovEnumPro
     const bool any = !found.empty();
     *items = HostEnumProjectItem::Create(std::move(found)).Detach();
     return any ? S_OK : S_FALSE;
-} HOST_CATCH_RETURN()
+}
+HOST_CATCH_RETURN()

@@ -15,7 +15,8 @@ namespace qx::ecat::configurator::ov {
 namespace {
 
 // The keys, I/O-variable items and link of the logic item on the new host item, by its type.
-HRESULT BindByType(COVProvider& provider, const GUID& type, IUnknown* hostItem, logic::CCommonLogicItem* logicItem) noexcept {
+HRESULT BindByType(COVProvider& provider, const GUID& type, IUnknown* hostItem,
+                   logic::CCommonLogicItem* logicItem) noexcept {
     if (IsECATMasterType(&type)) {
         auto* const master = dynamic_cast<logic::CMasterLogicItem*>(logicItem);
         // A master item whose keys were written only in part would load as another master.
@@ -33,12 +34,13 @@ HRESULT BindByType(COVProvider& provider, const GUID& type, IUnknown* hostItem, 
 } // namespace
 
 HRESULT AddItemForLogicItem(COVProvider* provider, logic::CCommonLogicItem* logicItem, const QXIM* parent,
-                            const GUID* type, const wchar_t* name, QXIM* outRecord, IUnknown** outItem) noexcept {
+                            const GUID* type, const wchar_t* name, QXIM* outRecord,
+                            IUnknown** outItem) noexcept {
     if (outItem != nullptr) {
         *outItem = nullptr;
     }
-    if (provider == nullptr || logicItem == nullptr || parent == nullptr || type == nullptr || name == nullptr ||
-        outRecord == nullptr || outItem == nullptr) {
+    if (provider == nullptr || logicItem == nullptr || parent == nullptr || type == nullptr ||
+        name == nullptr || outRecord == nullptr || outItem == nullptr) {
         return E_POINTER;
     }
     CqxComPtr<IUnknown> siteObject;

@@ -26,7 +26,8 @@ HRESULT STDMETHODCALLTYPE CFPGAItemCreateNew::ExamineTarget(IUnknown* target) no
     noFpgaSupport_ = owner == nullptr || !owner->GetHostOptionFlag();
     CqxComPtr<IovProjectItem> item;
     CqxComPtr<IovEnumProjectItem> targets;
-    fpgaPresent_ = item.QueryFrom(target) == S_OK && item->EnumItemsOfType(kFpgaTargetType, targets.Receive()) == S_OK;
+    fpgaPresent_ =
+        item.QueryFrom(target) == S_OK && item->EnumItemsOfType(kFpgaTargetType, targets.Receive()) == S_OK;
     return S_OK;
 }
 QX_CATCH_RETURN()
@@ -43,8 +44,8 @@ HRESULT CFPGAItemCreateNew::FillEntries(std::vector<CzrCreateNewRow>& rows, GUID
     const HRESULT result = CzrCreateNewWizard::FillEntries(rows, category);
     const bool available = !noFpgaSupport_ && !fpgaPresent_;
     const LONG text = noFpgaSupport_ ? kNoFpgaSupportText : fpgaPresent_ ? kFpgaPresentText : kFpgaTargetName;
-    CzrCreateNewRow row = MakeStringRow(0, nullptr, available ? kFpgaTargetType : kUnavailableEntry, GUID_NULL,
-                                        kRowCreates, available ? kRowSelectable : kRowDisabled);
+    CzrCreateNewRow row = MakeStringRow(0, nullptr, available ? kFpgaTargetType : kUnavailableEntry,
+                                        GUID_NULL, kRowCreates, available ? kRowSelectable : kRowDisabled);
     if (CzrProvider* const owner = GetOwner()) {
         row.nameText = owner->GetStringById(text);
     }

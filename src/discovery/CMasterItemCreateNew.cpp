@@ -34,8 +34,8 @@ logic::CTargetLogicItem* TargetLogicItemOf(CzrProvider* owner, const QXIM& targe
     CqxComPtr<IUnknown> found;
     CqxComPtr<IovProjectItem> item;
     CqxComPtr<IovProjectPropertyBag> bag;
-    if (FindProjectItemByGuid(owner, &target.id, found.Receive()) != S_OK || item.QueryFrom(found.Get()) != S_OK ||
-        item->GetPropertyBag(bag.Receive()) != S_OK || !bag) {
+    if (FindProjectItemByGuid(owner, &target.id, found.Receive()) != S_OK ||
+        item.QueryFrom(found.Get()) != S_OK || item->GetPropertyBag(bag.Receive()) != S_OK || !bag) {
         return nullptr;
     }
     return LinkedLogicItem<logic::CTargetLogicItem>(*bag.Get());
@@ -54,7 +54,8 @@ HRESULT STDMETHODCALLTYPE CMasterItemCreateNew::ExamineTarget(IUnknown* target) 
     }
     CqxComPtr<IovProjectPropertyBag> bag;
     // A target that the provider did not load carries no link.
-    targetNotSupported_ = item->GetPropertyBag(bag.Receive()) != S_OK || !bag || bag->HasProperty(kLogicItemPtrKey) != S_OK;
+    targetNotSupported_ =
+        item->GetPropertyBag(bag.Receive()) != S_OK || !bag || bag->HasProperty(kLogicItemPtrKey) != S_OK;
     if (targetNotSupported_) {
         return S_OK;
     }
@@ -83,9 +84,11 @@ HRESULT CMasterItemCreateNew::FillEntries(std::vector<CzrCreateNewRow>& rows, GU
     const HRESULT result = CzrCreateNewWizard::FillEntries(rows, category);
     CzrProvider* const owner = GetOwner();
     folderId_ = qx::kfe::MakeGUID().Get();
-    rows.push_back(MakeStringRow(kFolderName, LoadWizardImage(owner, L"Folder.png"), folderId_, GUID_NULL, kRowFolder,
-                                 kRowPlain));
-    const ULONG text = targetNotSupported_ ? kTargetNotSupportedText : !mayAdd_ ? kOneMasterOnlyText : kMasterName;
+    rows.push_back(MakeStringRow(kFolderName, LoadWizardImage(owner, L"Folder.png"), folderId_, GUID_NULL,
+                                 kRowFolder, kRowPlain));
+    const ULONG text = targetNotSupported_ ? kTargetNotSupportedText
+                       : !mayAdd_          ? kOneMasterOnlyText
+                                           : kMasterName;
     const wchar_t* const image = text == kMasterName ? L"ECAT_Master.png" : L"Warning.png";
     rows.push_back(MakeStringRow(text, LoadWizardImage(owner, image), kMasterType, folderId_, kRowCreates,
                                  kRowSelectable));
@@ -116,15 +119,18 @@ HRESULT STDMETHODCALLTYPE CMasterItemCreateNew::CreateItem(const QXIM* parent, c
     if (owner == nullptr) {
         return E_FAIL;
     }
-    auto made = std::make_unique<logic::CMasterLogicItem>(kOfflineAdapterIndex, target, qx::kfe::StringBase<wchar_t>());
+    auto made = std::make_unique<logic::CMasterLogicItem>(kOfflineAdapterIndex, target,
+                                                          qx::kfe::StringBase<wchar_t>());
+    logic::CMasterLogicItem* const master = made.get();
+    // It stands among the target's children already: it leaves through the model, not by delete.
     NewLogicItemHolder holder(made.release());
-    auto* const master = static_cast<logic::CMasterLogicItem*>(holder.Get());
     if (master->GetStatus() < 0) {
         return logic::LogicCreationFailed;
     }
     const qx::kfe::StringBase<wchar_t> name = master->GetName();
     CqxComPtr<IUnknown> created;
-    const HRESULT result = AddItemForLogicItem(owner, master, parent, chosenEntry, name.c_str(), record, created.Receive());
+    const HRESULT result =
+        AddItemForLogicItem(owner, master, parent, chosenEntry, name.c_str(), record, created.Receive());
     if (SUCCEEDED(result)) {
         holder.Keep();
     }

@@ -3,9 +3,12 @@
 #include "framework/CqxComPtr.h"
 #include "provider/COVProvider.h"
 #include "provider/HostService.h"
+#include "provider/PropertyHelpers.h"
 
 #include <host/CreateNew.h>
 #include <host/Project.h>
+
+#include <cstdint>
 
 namespace qx::ecat::configurator::ov {
 
@@ -29,15 +32,13 @@ HRESULT CreateChassisFpgaTarget(COVProvider* provider, const QXIM* chassis, QXIM
         return result;
     }
     CqxComPtr<IovFpgaTargetService> service;
-    result = GetHostService(provider, reinterpret_cast<void**>(service.Receive()), __uuidof(IovFpgaTargetService));
+    result =
+        GetHostService(provider, reinterpret_cast<void**>(service.Receive()), __uuidof(IovFpgaTargetService));
     if (FAILED(result)) {
         return result;
     }
-    ULONG productCode = 0;
-    CqxComPtr<IovProjectPropertyBag> bag;
-    if (SUCCEEDED(item->GetPropertyBag(bag.Receive())) && bag) {
-        bag->GetUInt32(L"ECAT.Slave.ProductCode", &productCode);
-    }
+    std::uint32_t productCode = 0;
+    ReadSlaveProductCode(item.Get(), &productCode);
     const wchar_t* const name = productCode == 7321 ? L"QX 7321" : productCode == 7322 ? L"QX 7322" : nullptr;
     return service->CreateFpgaTarget(&identity, name, L"", out);
 }

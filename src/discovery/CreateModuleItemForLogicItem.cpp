@@ -19,12 +19,14 @@ constexpr ULONG kMakerPciVendorId = 0x1C47;
 
 // Names, links and binds the module logic item to the host's new module item. The first
 // failure; the two closing calls come only after a binding that succeeded.
-HRESULT BindModrixItem(COVProvider& provider, IUnknown* created, logic::CModuleLogicItem* module) noexcept try {
+HRESULT BindModrixItem(COVProvider& provider, IUnknown* created, logic::CModuleLogicItem* module) noexcept
+    try {
     if (module == nullptr) {
         return E_POINTER;
     }
     CqxComPtr<IovProjectItem> item;
-    HRESULT result = created->QueryInterface(__uuidof(IovProjectItem), reinterpret_cast<void**>(item.Receive()));
+    HRESULT result =
+        created->QueryInterface(__uuidof(IovProjectItem), reinterpret_cast<void**>(item.Receive()));
     if (FAILED(result)) {
         return result;
     }
@@ -51,7 +53,8 @@ QX_CATCH_RETURN()
 } // namespace
 
 HRESULT CreateModuleItemForLogicItem(COVProvider* provider, const QXIM* parent, std::uint32_t identityCode,
-                                     std::uint16_t slot, logic::CModuleLogicItem* module, IUnknown** outItem) noexcept {
+                                     std::uint16_t slot, logic::CModuleLogicItem* module,
+                                     IUnknown** outItem) noexcept {
     if (outItem != nullptr) {
         *outItem = nullptr;
     }
@@ -65,12 +68,14 @@ HRESULT CreateModuleItemForLogicItem(COVProvider* provider, const QXIM* parent, 
         return result;
     }
     CqxComPtr<IovModrixModuleService> service;
-    result = GetHostService(provider, reinterpret_cast<void**>(service.Receive()), __uuidof(IovModrixModuleService));
+    result = GetHostService(provider, reinterpret_cast<void**>(service.Receive()),
+                            __uuidof(IovModrixModuleService));
     if (FAILED(result)) {
         return result;
     }
     CqxComPtr<IUnknown> created;
-    result = service->CreateModule(kMakerPciVendorId, identityCode, slot, parentItem.Get(), created.Receive());
+    result =
+        service->CreateModule(kMakerPciVendorId, identityCode, slot, parentItem.Get(), created.Receive());
     if (FAILED(result)) {
         return result;
     }

@@ -9,7 +9,7 @@
 namespace qx::ecat::configurator::logic {
 class CCommonLogicItem;
 class CModuleLogicItem;
-}
+} // namespace qx::ecat::configurator::logic
 
 namespace qx::ecat::configurator::ov {
 
@@ -28,7 +28,8 @@ class COVProvider;
 // out of the project again, so that no unbound item is left (the logic item stays the caller's,
 // unless the removed item's object had taken it: see RemoveOrphanLogicItem).
 HRESULT AddItemForLogicItem(COVProvider* provider, logic::CCommonLogicItem* logicItem, const QXIM* parent,
-                            const GUID* type, const wchar_t* name, QXIM* outRecord, IUnknown** outItem) noexcept;
+                            const GUID* type, const wchar_t* name, QXIM* outRecord,
+                            IUnknown** outItem) noexcept;
 
 // The host's Modrix module item of the identity code in the slot, made by the host's Modrix
 // module service under the item that parent names. Under a chassis slave the module logic item
@@ -37,7 +38,8 @@ HRESULT AddItemForLogicItem(COVProvider* provider, logic::CCommonLogicItem* logi
 // the item's creation; S_OK afterwards, also when the binding fails (the item then has no
 // "_logicItemPtr").
 HRESULT CreateModuleItemForLogicItem(COVProvider* provider, const QXIM* parent, std::uint32_t identityCode,
-                                     std::uint16_t slot, logic::CModuleLogicItem* module, IUnknown** outItem) noexcept;
+                                     std::uint16_t slot, logic::CModuleLogicItem* module,
+                                     IUnknown** outItem) noexcept;
 
 // Takes a logic item that its creator made for a project item that could not be had out of the
 // model again, unless an item object already deleted it (the removal of a half-made item
@@ -53,7 +55,6 @@ public:
     NewLogicItemHolder(const NewLogicItemHolder&) = delete;
     NewLogicItemHolder& operator=(const NewLogicItemHolder&) = delete;
 
-    logic::CCommonLogicItem* Get() const noexcept { return item_; }
     // The item has its project item: the model keeps it.
     void Keep() noexcept { item_ = nullptr; }
 

@@ -17,8 +17,8 @@ HICON LoadWizardImage(CzrProvider* owner, const wchar_t* imageName) {
     return services->LoadIconFromFile(name.Get(), &icon) == S_OK ? icon : nullptr;
 }
 
-CzrCreateNewRow MakeStringRow(ULONG nameId, HICON icon, const GUID& entryId, const GUID& parentId, ULONG itemMark,
-                              ULONG entryFlags) {
+CzrCreateNewRow MakeStringRow(ULONG nameId, HICON icon, const GUID& entryId, const GUID& parentId,
+                              ULONG itemMark, ULONG entryFlags) {
     CzrCreateNewRow row;
     row.nameId = nameId;
     row.iconId = -1;

@@ -22,7 +22,7 @@ inline constexpr ULONG kRowDisabled = 0x10000000;
 HICON LoadWizardImage(CzrProvider* owner, const wchar_t* imageName);
 
 // A row named by a string id of the module's table, with an icon handle.
-CzrCreateNewRow MakeStringRow(ULONG nameId, HICON icon, const GUID& entryId, const GUID& parentId, ULONG itemMark,
-                              ULONG entryFlags);
+CzrCreateNewRow MakeStringRow(ULONG nameId, HICON icon, const GUID& entryId, const GUID& parentId,
+                              ULONG itemMark, ULONG entryFlags);
 
 } // namespace qx::ecat::configurator::ov

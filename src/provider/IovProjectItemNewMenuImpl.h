@@ -2,7 +2,7 @@
 
 #include "provider/NullEndedGuids.h"
 
-#include <host/Chassis.h>
+#include <host/ItemObject.h>
 
 #include <objbase.h>
 

@@ -4,6 +4,7 @@
 #include "HostCreateNew.h"
 #include "HostCreationServices.h"
 #include "HostItemPath.h"
+#include "HostItemRecord.h"
 #include "HostProject.h"
 #include "HostProjectItem.h"
 #include "HostServicesObject.h"
@@ -35,9 +36,9 @@ const wchar_t kFolder[] = L"EtherCAT Master Device";
 const wchar_t kMasterRow[] = L"EtherCAT Master Device/Offline EtherCAT Master";
 const wchar_t kNotSupportedRow[] =
     L"EtherCAT Master Device/This RT Target does not support this version of QX-Paxum for EtherCAT software.";
-const wchar_t kOneMasterRow[] =
-    L"EtherCAT Master Device/You can have only one EtherCAT master per controller. \n An EtherCAT master already "
-    L"is associated with this controller.";
+const wchar_t kOneMasterRow[] = L"EtherCAT Master Device/You can have only one EtherCAT master per "
+                                L"controller.   An EtherCAT master already "
+                                L"is associated with this controller.";
 
 using AdapterCheckFunction = std::int32_t(__cdecl*)(std::int32_t, std::uint32_t, std::uint8_t*);
 
@@ -57,14 +58,17 @@ protected:
     }
 
     HostServicesObject& Services() const { return *session_.Project()->Services(); }
-    HostProjectItem& Target(size_t index) const { return *session_.Project()->Root()->Children().at(index).Get(); }
+    HostProjectItem& Target(size_t index) const {
+        return *session_.Project()->Root()->Children().at(index).Get();
+    }
 
     HostNewDialog& Open(HostProjectItem& parent, const std::vector<GUID>* types = nullptr) {
         dialog_ = std::make_unique<HostNewDialog>();
         std::wstring error;
-        const HRESULT opened = types != nullptr
-                                   ? dialog_->OpenWith(*session_.Project(), *session_.Provider(), parent, *types, error)
-                                   : dialog_->Open(*session_.Project(), *session_.Provider(), parent, error);
+        const HRESULT opened =
+            types != nullptr
+                ? dialog_->OpenWith(*session_.Project(), *session_.Provider(), parent, *types, error)
+                : dialog_->Open(*session_.Project(), *session_.Provider(), parent, error);
         EXPECT_EQ(S_OK, opened) << std::string(error.begin(), error.end());
         return *dialog_;
     }
@@ -95,8 +99,8 @@ protected:
     // Whether a master of the existing master's target other than itself stands on the offline
     // adapter, as the master page asks the module.
     bool OfflineAdapterTaken(const HostProjectItem& existingMaster) const {
-        const auto canUseAdapter =
-            reinterpret_cast<AdapterCheckFunction>(reinterpret_cast<void*>(session_.Module().Find("CanUseAdapter")));
+        const auto canUseAdapter = reinterpret_cast<AdapterCheckFunction>(
+            reinterpret_cast<void*>(session_.Module().Find("CanUseAdapter")));
         std::uint8_t usable = 0;
         EXPECT_EQ(0, canUseAdapter(LinkOf(existingMaster), 256, &usable));
         return usable == 0;
@@ -128,13 +132,55 @@ TEST_F(CreateNewSessionTest, TheMasterRowSaysWhetherTheTargetTakesAMasterAndOnly
         EXPECT_FALSE(dialog.Rows()[0].Creates()) << c.what;
         EXPECT_TRUE(dialog.Rows()[1].Creates()) << c.what;
         EXPECT_EQ(0x10u, dialog.Rows()[1].secondValue) << c.what;
-        EXPECT_TRUE(dialog.Rows()[1].hasIcon) << c.what;
 
         HostProjectItem* created = nullptr;
         EXPECT_EQ(c.result, dialog.Run(dialog.Rows()[1], created)) << c.what;
         EXPECT_EQ(c.masters, ChildrenOfType(target, kMasterType).size()) << c.what;
+        EXPECT_EQ(Services().ImageIcon(c.image), dialog.Rows()[1].icon) << c.what;
         EXPECT_EQ(c.result == S_OK, created != nullptr) << c.what;
     }
+}
+
+// The wizards are made only for requests that carry the provider's GUID as item id, and answer
+// the host's wizard interfaces.
+TEST_F(CreateNewSessionTest, WizardsAreTheProvidersOwnAndAnswerTheWizardInterfaces) {
+    ProviderInfoRecord info{};
+    ASSERT_EQ(S_OK, session_.Provider()->GetProviderInfo(&info));
+    const struct {
+        GUID type;
+        HRESULT sortKeyResult;
+        ULONG sortKey;
+    } cases[] = {{kHostTargetWizardType, E_NOTIMPL, 0}, {kFpgaWizard, S_OK, 500000}};
+    for (const auto& c : cases) {
+        HostItemRecord request;
+        request.Record().type = c.type;
+        request.Record().id = kForeignEntry;
+        HostComPtr<IUnknown> wizard;
+        EXPECT_EQ(S_FALSE, session_.Provider()->RequestItemUI(request.Get(), nullptr, wizard.Receive()));
+        EXPECT_EQ(nullptr, wizard.Get());
+
+        request.Record().id = info.providerId;
+        ASSERT_EQ(S_OK, session_.Provider()->RequestItemUI(request.Get(), nullptr, wizard.Receive()));
+        for (const IID& iid :
+             {__uuidof(IzrCreateNewWizard), __uuidof(IzrCreateNewWizard5), __uuidof(IzrBindable)}) {
+            HostComPtr<IUnknown> part;
+            EXPECT_EQ(S_OK, part.QueryFrom(wizard.Get(), iid));
+        }
+        HostComPtr<IovProjectCreateNew> createNew;
+        ASSERT_EQ(S_OK, createNew.QueryFrom(wizard.Get()));
+        ULONG key = 1;
+        EXPECT_EQ(c.sortKeyResult, createNew->GetSortKey(&key));
+        EXPECT_EQ(c.sortKey, key);
+        EXPECT_EQ(E_POINTER, createNew->ExamineTarget(nullptr));
+    }
+}
+
+TEST_F(CreateNewSessionTest, TheOneMasterWarningKeepsItsLineBreakInTheRowsName) {
+    const HostNewDialog& dialog = Open(Target(1));
+    EXPECT_EQ(
+        L"You can have only one EtherCAT master per controller. \n An EtherCAT master already is associated "
+        L"with this controller.",
+        dialog.Rows().at(1).name);
 }
 
 TEST_F(CreateNewSessionTest, ANewMasterStandsOnTheOfflineAdapterWithItsKeysAndLink) {
@@ -211,7 +257,8 @@ TEST_F(CreateNewSessionTest, TheFpgaTargetWizardOffersOneTargetPerChassisOnlyWit
     const std::vector<GUID> wizard{kFpgaWizard};
 
     HostNewDialog& unsupported = Open(*chassis.Get(), &wizard);
-    ASSERT_EQ((std::vector<std::wstring>{L"FPGA Target  (Orvana FPGA not installed on host)"}), KeysOf(unsupported));
+    ASSERT_EQ((std::vector<std::wstring>{L"FPGA Target  (Orvana FPGA not installed on host)"}),
+              KeysOf(unsupported));
     EXPECT_TRUE(unsupported.Rows()[0].Disabled());
     HostProjectItem* created = nullptr;
     EXPECT_EQ(S_FALSE, unsupported.Run(unsupported.Rows()[0], created));
@@ -231,6 +278,32 @@ TEST_F(CreateNewSessionTest, TheFpgaTargetWizardOffersOneTargetPerChassisOnlyWit
     HostNewDialog& present = Open(*chassis.Get(), &wizard);
     ASSERT_EQ((std::vector<std::wstring>{L"FPGA Target  (Already in Project)"}), KeysOf(present));
     EXPECT_TRUE(present.Rows()[0].Disabled());
+}
+
+TEST_F(CreateNewSessionTest, AnFpgaTargetRunThatRunsOutOfTaskMemoryLeavesNoTargetBehind) {
+    HostProjectItem& master = *ChildrenOfType(Target(0), kMasterType).at(0);
+    HostComPtr<HostProjectItem> chassis = master.AddChild(kChassisType, L"Chassis");
+    Services().SetOptionFlags(kHostFpgaSupportFlag);
+    const std::vector<GUID> wizard{kFpgaWizard};
+    HostNewDialog& dialog = Open(*chassis.Get(), &wizard);
+    const HostNewRow row = dialog.Rows().at(0);
+
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        HostProjectItem* created = nullptr;
+        const HRESULT result = loop.Run([&] { return dialog.Run(row, created); });
+        if (loop.Refused()) {
+            EXPECT_TRUE(FAILED(result)) << loop << ": " << std::hex << result;
+            EXPECT_TRUE(chassis->Children().empty()) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ(1u, chassis->Children().size());
+        }
+        session_.Project()->ReleaseDetachedObjects();
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 TEST_F(CreateNewSessionTest, TheFpgaTargetIsNamedAfterTheChassisModel) {
@@ -256,4 +329,4 @@ TEST_F(CreateNewSessionTest, TheFpgaTargetIsNamedAfterTheChassisModel) {
     }
 }
 
-}  // namespace
+} // namespace

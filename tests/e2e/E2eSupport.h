@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace e2e {
@@ -23,6 +25,19 @@ inline std::wstring BusModule() {
     std::wstring folder(exe, length);
     folder.erase(folder.find_last_of(L"\\/") + 1);
     return folder + L"bus-module\\paxumecat.zrx";
+}
+
+// A text of ASCII units as bytes, for messages and command lines.
+inline std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// The bytes of a file (none when it cannot be read).
+inline std::string FileBytes(const std::wstring& path) {
+    std::ifstream file(Narrow(path), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 } // namespace e2e

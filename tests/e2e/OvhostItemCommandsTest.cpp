@@ -9,23 +9,12 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using e2e::RunOvhost;
 
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
-std::string Bytes(const std::wstring& path) {
-    std::ifstream file(Narrow(path), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+using e2e::Narrow;
 
 TEST(OvhostItemCommandsTest, AnItemIsNamedByItsPathWithEscapedSlashes) {
     const std::wstring project = L"\"" + e2e::DataFile(L"slash-names.xml") + L"\"";
@@ -53,8 +42,9 @@ TEST(OvhostItemCommandsTest, AnItemIsNamedByItsPathWithEscapedSlashes) {
 
 TEST(OvhostItemCommandsTest, ACommandThatCannotRunFailsAndLeavesTheProjectAsItWas) {
     paxum::test::TemporaryFolder folder;
-    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"two-targets.xml")));
-    const std::string before = Bytes(project);
+    const std::wstring project =
+        folder.Write(L"project.xml", e2e::FileBytes(e2e::DataFile(L"two-targets.xml")));
+    const std::string before = e2e::FileBytes(project);
     const struct {
         std::wstring arguments;
         unsigned long exitCode;
@@ -79,7 +69,7 @@ TEST(OvhostItemCommandsTest, ACommandThatCannotRunFailsAndLeavesTheProjectAsItWa
         EXPECT_EQ(row.exitCode, run.exitCode) << Narrow(row.arguments);
         EXPECT_EQ("", run.out) << Narrow(row.arguments);
         EXPECT_EQ(0u, run.err.find(row.error)) << Narrow(row.arguments) << ": " << run.err;
-        EXPECT_EQ(before, Bytes(project)) << "never saved on failure";
+        EXPECT_EQ(before, e2e::FileBytes(project)) << "never saved on failure";
     }
     const auto run = RunOvhost(L"open \"" + project + L"\" --page answer.gd");
     EXPECT_EQ(2u, run.exitCode);
@@ -113,7 +103,7 @@ TEST(OvhostItemCommandsTest, MenuListsTheMastersRowsWithTheSubmenuIndented) {
 TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
     paxum::test::TemporaryFolder folder;
     const std::wstring project =
-        folder.Write(L"project.xml", Bytes(e2e::DataFile(L"target-two-masters.xml")));
+        folder.Write(L"project.xml", e2e::FileBytes(e2e::DataFile(L"target-two-masters.xml")));
     const std::wstring page = folder.Write(L"state.gd", "set ECAT.Master.Comments text \"seen online\"\n");
     // The master runs on its simulated controller, so its online state is offered.
     ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
@@ -125,7 +115,7 @@ TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
     EXPECT_EQ("Line Controller/EtherCAT Master: ran \"Online Master State...\"; " + Narrow(project) +
                   " saved\n",
               run.out);
-    const std::string saved = Bytes(project);
+    const std::string saved = e2e::FileBytes(project);
     EXPECT_NE(std::string::npos,
               saved.find("key=\"ECAT.Master.Comments\" type=\"text\" value=\"seen online\""));
     // Runtime properties that the command published stay out of the file.
@@ -139,14 +129,15 @@ TEST(OvhostItemCommandsTest, RunExecutesACommandWithItsPageAndSavesTheProject) {
     EXPECT_EQ(1u, refused.exitCode);
     EXPECT_EQ("ovhost: Line Controller/Absent Master: command \"Online Master State...\" is disabled\n",
               refused.err);
-    EXPECT_EQ(saved, Bytes(project));
+    EXPECT_EQ(saved, e2e::FileBytes(project));
 }
 
 // The slaves of the end-to-end bus, through the module that has their device profiles: the
 // online state is offered for a slave the controller has, by name, and not for one it lacks.
 TEST(OvhostItemCommandsTest, SlavesOfferTheirOnlineDeviceStateWhenTheControllerHasThem) {
     paxum::test::TemporaryFolder folder;
-    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"slave-bus.xml")));
+    const std::wstring project =
+        folder.Write(L"project.xml", e2e::FileBytes(e2e::DataFile(L"slave-bus.xml")));
     const std::wstring page = folder.Write(L"state.gd", "set ECAT.Slave.Sync0Shift uint32 300\n");
     const std::wstring module = L" --module \"" + e2e::BusModule() + L"\"";
     ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
@@ -171,7 +162,7 @@ TEST(OvhostItemCommandsTest, SlavesOfferTheirOnlineDeviceStateWhenTheControllerH
     EXPECT_EQ("Bus Controller/EtherCAT Master/Axis 1: ran \"Online Device State...\"; " + Narrow(project) +
                   " saved\n",
               run.out);
-    const std::string saved = Bytes(project);
+    const std::string saved = e2e::FileBytes(project);
     // What the pages published for themselves stays out of the file.
     for (const char* runtime : {"_masterName", "_SyncInputEnabled", "_slaveLastEmergency", "_logicItemPtr"}) {
         EXPECT_EQ(std::string::npos, saved.find(runtime)) << runtime;
@@ -182,7 +173,7 @@ TEST(OvhostItemCommandsTest, SlavesOfferTheirOnlineDeviceStateWhenTheControllerH
 // and what it stores is saved with the project.
 TEST(OvhostItemCommandsTest, RunsAPageThatCallsTheModulesPageFunctions) {
     paxum::test::TemporaryFolder folder;
-    const std::wstring project = folder.Write(L"project.xml", Bytes(e2e::DataFile(L"slave-bus.xml")));
+    const std::wstring project = folder.Write(L"project.xml", e2e::FileBytes(e2e::DataFile(L"slave-bus.xml")));
     const std::wstring page = folder.Write(L"checks.gd", "call IsPositionAvailable item 4 store Page.PositionFour\n"
                                                          "call CheckNameConflict item \"axis 2\" store Page.Name\n");
     ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
@@ -191,7 +182,7 @@ TEST(OvhostItemCommandsTest, RunsAPageThatCallsTheModulesPageFunctions) {
                                L"\"");
     ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr);
     EXPECT_EQ(0u, run.exitCode) << run.err;
-    const std::string saved = Bytes(project);
+    const std::string saved = e2e::FileBytes(project);
     EXPECT_NE(std::string::npos, saved.find("key=\"Page.PositionFour\" type=\"int32\" value=\"0\"")) << saved;
     EXPECT_NE(std::string::npos, saved.find("key=\"Page.Name\" type=\"int32\" value=\"-2\"")) << saved;
 
@@ -206,5 +197,5 @@ TEST(OvhostItemCommandsTest, RunsAPageThatCallsTheModulesPageFunctions) {
     EXPECT_EQ("ovhost: Bus Controller/EtherCAT Master/Axis 1: command \"Online Device State...\": a page failed: " +
                   Narrow(refused) + ":1: IsPositionAvailable answered 0x00000000, expected 0x00000001\n",
               failed.err);
-    EXPECT_EQ(saved, Bytes(project));
+    EXPECT_EQ(saved, e2e::FileBytes(project));
 }

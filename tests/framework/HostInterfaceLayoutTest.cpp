@@ -1,6 +1,7 @@
 // The host interfaces are called by position, so each declared method must sit in the vtable
 // slot the host gives it (QueryInterface, AddRef and Release being 0, 1 and 2).
 
+#include <host/CreateNew.h>
 #include <host/HostServices.h>
 #include <host/ItemObject.h>
 #include <host/Project.h>
@@ -43,6 +44,17 @@ TEST(HostInterfaceLayoutTest, ProjectItemMethodsSitAtTheHostsPositions) {
     EXPECT_EQ(29u, VtableSlot(&IovProjectItem::Method29));
     EXPECT_EQ(30u, VtableSlot(&IovProjectItem::Method30));
     EXPECT_EQ(39u, VtableSlot(&IovProjectItem::Method39));
+}
+
+// The services' create operations and the wizard's CreateItem sit where the host gives them; the
+// wizard's examination and sort key where the header chose, as the host gives no positions.
+TEST(HostInterfaceLayoutTest, CreationMethodsSitAtTheirChosenPositions) {
+    EXPECT_EQ(3u, VtableSlot(&IovProjectCreateNew::ExamineTarget));
+    EXPECT_EQ(4u, VtableSlot(&IovProjectCreateNew::GetSortKey));
+    EXPECT_EQ(3u, VtableSlot(&IovFpgaTargetService::CreateFpgaTarget));
+    EXPECT_EQ(3u, VtableSlot(&IovModrixModuleService::CreateModule));
+    EXPECT_EQ(3u, VtableSlot(&IovProjectItemNewMenu::GetNewMenuTypes));
+    EXPECT_EQ(8u, VtableSlot(&IzrCreateNewWizard::CreateItem));
 }
 
 TEST(HostInterfaceLayoutTest, ProjectAndPropertyBagMethodsSitAtTheHostsPositions) {

@@ -5,6 +5,7 @@
 #include "HostCreationServices.h"
 #include "HostItemRecord.h"
 #include "HostResults.h"
+#include "DdmTestLibrary.h"
 #include "framework/CzrCreateNewWizard.h"
 #include "framework/ProjectKitFixture.h"
 
@@ -20,6 +21,8 @@ using projectkit::kTargetType;
 
 constexpr GUID kEarlyWizard = {0xA1000001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
 constexpr GUID kLateWizard = {0xA1000002, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
+// Lists rows that name devices of the catalog.
+constexpr GUID kCatalogWizard = {0xA1000004, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 4}};
 // Offered, but the provider makes no wizard of it.
 constexpr GUID kMissingWizard = {0xA1000003, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 3}};
 constexpr GUID kFolderEntry = {0xB1000001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
@@ -61,9 +64,11 @@ public:
         if (SUCCEEDED(item.QueryFrom(target))) {
             item->GetName(&name);
         }
-        logged->examined.emplace_back(name != nullptr ? name : L"");
+        const std::wstring examined = name != nullptr ? name : L"";
         SysFreeString(name);
-        return S_OK;
+        logged->examined.push_back(examined);
+        // A wizard may refuse the parent: it then offers nothing there.
+        return examined == L"Closed" ? E_ACCESSDENIED : S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetSortKey(ULONG* key) noexcept override {
         if (!early_) {
@@ -74,6 +79,15 @@ public:
     }
     HRESULT FillEntries(std::vector<CzrCreateNewRow>& rows, GUID category) override {
         logged->categories.push_back(category);
+        if (catalog_) {
+            constexpr GUID vendor = {0xB2000001, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
+            constexpr GUID group = {0xB2000002, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 2}};
+            rows.push_back(Row(L"Lindqvist Automation", vendor, GUID_NULL, 0, 0));
+            rows.push_back(Row(L"Couplers", group, vendor, 0, 0));
+            rows.push_back(Row(L"LA1100 EtherCAT Coupler (LA1100-110000)", kCouplerEntry, group, 1, 0x10));
+            rows.push_back(Row(L"LA1100 EtherCAT Coupler (LA1100-99)", kTwinEntry, group, 1, 0x10));
+            return S_OK;
+        }
         if (early_) {
             rows.push_back(Row(L"First", kFirstEntry, GUID_NULL, 1, 0x10));
             return S_OK;
@@ -84,7 +98,8 @@ public:
         rows.push_back(Row(L"Gone", kGoneEntry, kFolderEntry, 1, kHostEntryDisabled));
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE CreateItem(const QXIM* parent, const GUID* chosen, ULONG, QXIM* record) noexcept override {
+    HRESULT STDMETHODCALLTYPE CreateItem(const QXIM* parent, const GUID* chosen, ULONG,
+                                         QXIM* record) noexcept override {
         logged->chosen.push_back(*chosen);
         if (IsEqualGUID(*chosen, kGoneEntry)) {
             return S_FALSE;
@@ -97,22 +112,41 @@ public:
         if (SUCCEEDED(result)) {
             result = parentItem->CreateChild(kCreatedType, L"Made", 0, child.Receive());
         }
-        return SUCCEEDED(result) ? child->GetQXIM(record) : result;
+        if (FAILED(result) || IsEqualGUID(*chosen, kFirstEntry)) {
+            // The first entry's item is made as a host service makes one: the record stays blank.
+            return result;
+        }
+        return child->GetQXIM(record);
     }
 
     void SetEarly(bool early) { early_ = early; }
+    void SetCatalog(bool catalog) { catalog_ = catalog; }
 
 protected:
     TestWizard() = default;
 
 private:
     bool early_ = false;
+    bool catalog_ = false;
 };
 
-// Folder items offer the three wizard types in the "New" dialog.
-class OfferingItem : public projectkit::TestItem, public IovProjectItemNewDialog {
+// A task-allocator copy of the list, as an item hands out its offers.
+template <size_t N>
+HRESULT HandOut(const GUID (&offered)[N], GUID** types, ULONG* count) {
+    *types = static_cast<GUID*>(CoTaskMemAlloc(sizeof(offered)));
+    memcpy(*types, offered, sizeof(offered));
+    *count = N;
+    return S_OK;
+}
+
+// Folder items offer three wizard types in their "New" dialog and their "new" menu, one of them
+// in both.
+class OfferingItem : public projectkit::TestItem,
+                     public IovProjectItemNewDialog,
+                     public IovProjectItemNewMenu {
 public:
     QX_BEGIN_INTERFACE_MAP(OfferingItem, IovProjectItemNewDialog)
+    QX_INTERFACE_ENTRY(IovProjectItemNewMenu)
     QX_INTERFACE_ENTRY_CHAIN(projectkit::TestItem)
     QX_END_INTERFACE_MAP()
 
@@ -121,11 +155,12 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetNewDialogTypes(GUID** types, ULONG* count) noexcept override {
-        static const GUID offered[] = {kLateWizard, kMissingWizard, kEarlyWizard};
-        *types = static_cast<GUID*>(CoTaskMemAlloc(sizeof(offered)));
-        memcpy(*types, offered, sizeof(offered));
-        *count = 3;
-        return S_OK;
+        static const GUID offered[] = {kLateWizard, kMissingWizard};
+        return HandOut(offered, types, count);
+    }
+    HRESULT STDMETHODCALLTYPE GetNewMenuTypes(GUID** types, ULONG* count) noexcept override {
+        static const GUID offered[] = {kEarlyWizard, kLateWizard};
+        return HandOut(offered, types, count);
     }
 
 protected:
@@ -143,7 +178,9 @@ public:
 
     HRESULT CreateItemUI(const QXIM* item, IUnknown* outer, IUnknown** out) override {
         const bool early = IsEqualGUID(item->type, kEarlyWizard);
-        const bool wizard = early || IsEqualGUID(item->type, kLateWizard) || IsEqualGUID(item->type, kHostTargetWizardType);
+        const bool catalog = IsEqualGUID(item->type, kCatalogWizard);
+        const bool wizard = early || catalog || IsEqualGUID(item->type, kLateWizard) ||
+                            IsEqualGUID(item->type, kHostTargetWizardType);
         if (wizard) {
             if (!IsEqualGUID(item->id, kProviderId)) {
                 return S_FALSE;
@@ -153,6 +190,7 @@ public:
             poly->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
             poly->GetContainedObject()->SetOwner(&GUID_NULL, nullptr, nullptr, nullptr, this);
             poly->GetContainedObject()->SetEarly(early);
+            poly->GetContainedObject()->SetCatalog(catalog);
             return S_OK;
         }
         if (IsEqualGUID(item->type, kFolderType)) {
@@ -205,7 +243,8 @@ TEST_F(HostCreateNewTest, TheDialogListsTheOfferedWizardsRowsByTheirSortKeysWith
     HostComPtr<HostProjectItem> bus = project_->Root()->AddChild(kFolderType, L"Bus");
     const HostNewDialog& dialog = Open(*bus.Get());
 
-    EXPECT_EQ(2u, dialog.WizardCount()) << "the type the provider makes nothing for offers nothing";
+    EXPECT_EQ(2u, dialog.WizardCount())
+        << "a type offered twice gives one wizard; the type the provider makes nothing for, none";
     EXPECT_EQ((std::vector<std::wstring>{L"Bus", L"Bus"}), log_.examined);
     EXPECT_EQ((std::vector<GUID>{kHostDeviceCategory, kHostDeviceCategory}), log_.categories);
     const struct {
@@ -214,7 +253,7 @@ TEST_F(HostCreateNewTest, TheDialogListsTheOfferedWizardsRowsByTheirSortKeysWith
         bool creates;
         bool disabled;
     } expected[] = {
-        {L"First", 0, true, false},  // without a sort key: 0, before the other's 7
+        {L"First", 0, true, false}, // without a sort key: 0, before the other's 7
         {L"Devices\\/Coupler", 0, false, false},
         {L"Devices\\/Coupler/Coupler", 1, true, false},
         {L"Devices\\/Coupler/Coupler #2", 1, true, false},
@@ -242,20 +281,54 @@ TEST_F(HostCreateNewTest, RunningARowHandsItsWizardTheParentAndTheEntryAndFindsT
     EXPECT_EQ(bus.Get(), created->Parent());
     EXPECT_TRUE(IsEqualGUID(kCreatedType, created->Type()));
 
+    HostProjectItem* unnamed = nullptr;
+    ASSERT_EQ(S_OK, dialog.Run(*dialog.FindRow(L"First"), unnamed));
+    EXPECT_NE(nullptr, unnamed) << "found as the item that was not there before";
+    EXPECT_NE(created, unnamed);
+    EXPECT_EQ(bus.Get(), unnamed->Parent());
+
     EXPECT_EQ(S_FALSE, dialog.Run(*dialog.FindRow(L"Devices\\/Coupler/Gone"), created));
     EXPECT_EQ(nullptr, created);
     EXPECT_EQ(E_INVALIDARG, dialog.RunEntry(2, kCouplerEntry, created)) << "no third wizard";
-    EXPECT_EQ((std::vector<GUID>{kTwinEntry, kGoneEntry}), log_.chosen);
+    EXPECT_EQ((std::vector<GUID>{kTwinEntry, kFirstEntry, kGoneEntry}), log_.chosen);
 }
 
-TEST_F(HostCreateNewTest, UnderATargetTheHostOffersItsTargetWizardAndAnItemWithoutOffersNone) {
+TEST_F(HostCreateNewTest, UnderATargetTheHostOffersItsTargetWizardAndWithoutOffersOrConsentNone) {
     HostComPtr<HostProjectItem> target = project_->Root()->AddChild(kTargetType, L"RT");
     EXPECT_EQ(1u, Open(*target.Get()).WizardCount());
+
+    HostComPtr<HostProjectItem> closed = project_->Root()->AddChild(kFolderType, L"Closed");
+    const HostNewDialog& refused = Open(*closed.Get());
+    EXPECT_EQ(0u, refused.WizardCount()) << "both wizards refused the parent";
+    EXPECT_TRUE(refused.Rows().empty());
 
     HostComPtr<HostProjectItem> plain = project_->Root()->AddChild(kCreatedType, L"Plain");
     const HostNewDialog& none = Open(*plain.Get());
     EXPECT_EQ(0u, none.WizardCount());
     EXPECT_TRUE(none.Rows().empty());
+}
+
+TEST_F(HostCreateNewTest, ARowThatNamesOneDeviceOfTheCatalogHasTheDevicesIdentityAsItsKey) {
+    const ddmtest::DdmLibrary library;
+    const ddmtest::ManagerPtr manager = ddmtest::FixtureManager(library);
+    HostComPtr<HostProjectItem> bus = project_->Root()->AddChild(kFolderType, L"Bus");
+    const std::vector<GUID> wizard{kCatalogWizard};
+    auto dialog = std::make_unique<HostNewDialog>();
+    std::wstring error;
+    ASSERT_EQ(S_OK, dialog->OpenWith(*project_.Get(), *provider_.Get(), *bus.Get(), wizard, error));
+
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"Lindqvist Automation", L"Lindqvist Automation/Couplers", L"0xA17:0x44C2C52:0x110000",
+                  L"Lindqvist Automation/Couplers/LA1100 EtherCAT Coupler (LA1100-99)"}),
+              [&] {
+                  std::vector<std::wstring> keys;
+                  for (const HostNewRow& row : dialog->Rows()) {
+                      keys.push_back(row.key);
+                  }
+                  return keys;
+              }())
+        << "a label that the catalog does not have keeps its names";
+    EXPECT_EQ(L"LA1100 EtherCAT Coupler (LA1100-110000)", dialog->FindRow(L"0xA17:0x44C2C52:0x110000")->name);
 }
 
 TEST_F(HostCreateNewTest, ItemsOfATypeAreFoundAnywhereBelowAndNoneAnswersSFalse) {
@@ -267,6 +340,10 @@ TEST_F(HostCreateNewTest, ItemsOfATypeAreFoundAnywhereBelowAndNoneAnswersSFalse)
     ULONG fetched = 0;
     EXPECT_EQ(S_OK, found->Next(1, first.Receive(), &fetched));
     EXPECT_EQ(static_cast<IovProjectItem*>(deep.Get()), first.Get());
+
+    ASSERT_EQ(S_OK, project_->EnumItemsOfType(kCreatedType, found.Receive()));
+    EXPECT_EQ(S_OK, found->Next(1, first.Receive(), &fetched));
+    EXPECT_EQ(static_cast<IovProjectItem*>(deep.Get()), first.Get()) << "the project's walk";
 
     EXPECT_EQ(S_FALSE, deep->EnumItemsOfType(kCreatedType, found.Receive()));
     ASSERT_TRUE(found);
@@ -318,8 +395,9 @@ TEST_F(HostCreateNewTest, TheModrixServiceMakesAModuleItemThatKnowsItsModelAndSl
     EXPECT_EQ(L"QX 9205", module.Bag()->Find(kBrevTypeKey)->text);
     EXPECT_EQ(L"Slot 3", module.Bag()->Find(kBrevLocationKey)->text);
 
-    EXPECT_EQ(E_INVALIDARG, service->CreateModule(0x1C47, 9205, 0x10000, static_cast<IovProjectItem*>(chassis.Get()),
-                                                  created.Receive()));
+    EXPECT_EQ(E_INVALIDARG,
+              service->CreateModule(0x1C47, 9205, 0x10000, static_cast<IovProjectItem*>(chassis.Get()),
+                                    created.Receive()));
     EXPECT_EQ(E_INVALIDARG, service->CreateModule(0x1C47, 9205, 1, service.Get(), created.Receive()));
     EXPECT_EQ(nullptr, created.Get());
 }
@@ -333,4 +411,4 @@ TEST_F(HostCreateNewTest, TheOptionFlagWordIsTheTestsToSet) {
     EXPECT_EQ(kHostFpgaSupportFlag, flags);
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // The host's interfaces towards an item that holds modules in slots and can host an FPGA
-// target: the Modrix tools' module container, the FPGA host and the item's "new" menu.
+// target: the Modrix tools' module container and the FPGA host (the "new" menu is
+// host/ItemObject.h's).
 //
 // Conventions as in host/Project.h: N counts QueryInterface, AddRef and Release as 0, 1 and 2.
 
@@ -44,9 +45,3 @@ struct IovFpgaAlternateCompilationRoot : public IUnknown {};
 __CRT_UUID_DECL(IovFpgaAlternateCompilationRoot, 0xE146B1BD, 0xBD66, 0x4E55, 0x90, 0x60, 0xDE, 0x34, 0x7C, 0xE8, 0x5C,
                 0x94)
 
-// The item types the item's "new" menu offers.
-struct IovProjectItemNewMenu : public IUnknown {
-    // 3: count type identifiers in a task-allocator array that the caller frees.
-    virtual HRESULT STDMETHODCALLTYPE GetNewMenuTypes(GUID** types, ULONG* count) = 0;
-};
-__CRT_UUID_DECL(IovProjectItemNewMenu, 0xBBFB5BA0, 0xEB0B, 0x4239, 0x95, 0xE1, 0x93, 0x65, 0xB8, 0x3B, 0x40, 0x06)

@@ -121,3 +121,10 @@ struct IovProjectItemNewDialog : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetNewDialogTypes(GUID** types, ULONG* count) = 0;
 };
 __CRT_UUID_DECL(IovProjectItemNewDialog, 0x772939ED, 0x761D, 0x4BBB, 0x84, 0xCD, 0xA8, 0x9E, 0x69, 0x74, 0xE7, 0x74)
+
+// The "new" menu's offers of an item: the types of the create-new wizards it lists.
+struct IovProjectItemNewMenu : public IUnknown {
+    // 3: count type identifiers in a task-allocator array (null for count 0); the caller frees it.
+    virtual HRESULT STDMETHODCALLTYPE GetNewMenuTypes(GUID** types, ULONG* count) = 0;
+};
+__CRT_UUID_DECL(IovProjectItemNewMenu, 0xBBFB5BA0, 0xEB0B, 0x4239, 0x95, 0xE1, 0x93, 0x65, 0xB8, 0x3B, 0x40, 0x06)

@@ -38,19 +38,39 @@ void AppendDecoded(qx::kfe::StringBase<wchar_t>& text, const unsigned char* firs
     text += units.get();
 }
 
+bool IsAscii(const char* bytes, std::size_t length) noexcept {
+    for (std::size_t at = 0; at < length; ++at) {
+        if (static_cast<unsigned char>(bytes[at]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WidenAscii(const char* bytes, std::size_t length, qx::kfe::StringBase<wchar_t>& text,
+                std::uint32_t from) noexcept {
+    for (std::size_t at = 0; at < length; ++at) {
+        *text.At(from + static_cast<std::uint32_t>(at)) = static_cast<wchar_t>(bytes[at]);
+    }
+}
+
 } // namespace
+
+void AppendHandlerText(qx::kfe::StringBase<wchar_t>& out, const char* bytes, std::size_t length) {
+    if (IsAscii(bytes, length)) {
+        const std::uint32_t from = out.Length();
+        out.Append(static_cast<std::uint32_t>(length), L'\0');
+        WidenAscii(bytes, length, out, from);
+        return;
+    }
+    out.Append(DecodeHandlerText(bytes, length));
+}
 
 qx::kfe::StringBase<wchar_t> DecodeHandlerText(const char* bytes, std::size_t length) {
     // Most names and values are ASCII: widened in place, in the one block the string needs.
-    std::size_t ascii = 0;
-    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80) {
-        ++ascii;
-    }
-    if (ascii == length) {
+    if (IsAscii(bytes, length)) {
         qx::kfe::StringBase<wchar_t> text(static_cast<std::uint32_t>(length), L'\0');
-        for (std::size_t at = 0; at < length; ++at) {
-            *text.At(static_cast<std::uint32_t>(at)) = static_cast<wchar_t>(bytes[at]);
-        }
+        WidenAscii(bytes, length, text, 0);
         return text;
     }
     qx::kfe::StringBase<wchar_t> text;

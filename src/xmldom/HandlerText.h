@@ -14,5 +14,8 @@ namespace qx::px::xml {
 //
 // Throws exception::InvalidSequence for bytes that are not UTF-8, std::bad_alloc.
 qx::kfe::StringBase<wchar_t> DecodeHandlerText(const char* bytes, std::size_t length);
+// The same text appended to out, in out's own buffer where it has room. Throws as
+// DecodeHandlerText; out is then as it was.
+void AppendHandlerText(qx::kfe::StringBase<wchar_t>& out, const char* bytes, std::size_t length);
 
 } // namespace qx::px::xml

@@ -2,6 +2,7 @@
 
 #include "source/c/ovhw/Text.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
 
     virtual void startElement(Text name, AttributeMap attributes) = 0;
     virtual void endElement(const Text& name) = 0;
-    virtual void characterData(Text text) = 0;
+    // length bytes of UTF-8, for the handler to decode where it keeps them.
+    virtual void characterData(const char* bytes, std::size_t length) = 0;
     virtual void processingInstruction(const Text& target, const Text& data) = 0;
     virtual void comment(const Text& text) = 0;
     virtual void startCdata() = 0;

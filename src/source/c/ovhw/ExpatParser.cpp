@@ -49,7 +49,7 @@ void XMLCALL OnEndElement(void* argument, const XML_Char* name) {
 
 void XMLCALL OnCharacterData(void* argument, const XML_Char* bytes, int length) {
     Guarded(argument, [&](ExPatHandler& handler) {
-        handler.characterData(qx::px::xml::DecodeHandlerText(bytes, static_cast<std::size_t>(length)));
+        handler.characterData(bytes, static_cast<std::size_t>(length));
     });
 }
 

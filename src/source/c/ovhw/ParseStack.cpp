@@ -8,6 +8,7 @@
 #include "source/c/ovhw/TextFold.h"
 #include "source/c/ovhw/TextUtilities.h"
 #include "source/c/ovhw/TypeRegistry.h"
+#include "xmldom/HandlerText.h"
 
 #include <utility>
 
@@ -19,9 +20,9 @@ const Text* Attribute(const AttributeMap& attributes, const wchar_t* name) {
     return FindAttribute(attributes, name);
 }
 
-// Empties the text without making a new one: it is left on the shared empty text.
+// Empties the text and keeps its buffer for the text that the parser collects next.
 void Discard(Text& text) noexcept {
-    const Text gone(std::move(text));
+    text.Erase(0, Text::npos, false);
 }
 
 bool AttributeEquals(const AttributeMap& attributes, const wchar_t* name, const wchar_t* value) {
@@ -134,13 +135,8 @@ MacroTable ParseStack::collectMacros(const Frame& frame) {
 
 // --- Events ---
 
-void ParseStack::characterData(Text text) {
-    Text& collected = top().text;
-    if (collected.IsEmpty()) {
-        collected = std::move(text);
-    } else {
-        collected.Append(text);
-    }
+void ParseStack::characterData(const char* bytes, std::size_t length) {
+    qx::px::xml::AppendHandlerText(top().text, bytes, length);
 }
 
 void ParseStack::processingInstruction(const Text&, const Text&) {}

@@ -66,7 +66,7 @@ public:
 
     void startElement(Text name, AttributeMap attributes) override;
     void endElement(const Text& name) override;
-    void characterData(Text text) override;
+    void characterData(const char* bytes, std::size_t length) override;
     void processingInstruction(const Text& target, const Text& data) override;
     void comment(const Text& text) override;
     void startCdata() override;

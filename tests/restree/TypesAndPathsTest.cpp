@@ -126,6 +126,9 @@ TEST(NodePaths, RelativePathTable) {
         {L"/a/b/c", L"/a/x", L"../b/c"}, {L"/a/b", L"/a", L"b"}, {L"/a", L"/a/b", L".."},
         {L"/a/b", L"/a/b", L""},         {L"/a/e", L"/a/b", L"../e"}, {L"/x", L"/", L"x"},
         {L"/a/c\\/d", L"/b", L"../a/c\\/d"},
+        // Names match in any case; a segment with a backslash is written as a path writes it.
+        {L"/A/b", L"/a/x", L"../b"},     {L"/a/e\\\\f", L"/a/b", L"../e\\\\f"},
+        {L"/a/c\\x", L"/b", L"../a/c\\\\x"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.relative, S(RelativePath(T(c.target), T(c.base)))) << c.target << L" from " << c.base;

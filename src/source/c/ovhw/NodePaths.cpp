@@ -1,6 +1,9 @@
 #include "source/c/ovhw/NodePaths.h"
 
+#include "source/c/ovhw/TextFold.h"
 #include "source/c/ovhw/TextUtilities.h"
+
+#include <vector>
 
 namespace ovhw {
 
@@ -50,24 +53,97 @@ TextList PathSegments(const Text& path) {
     return segments;
 }
 
+namespace {
+
+// A segment of a path as written, escapes included.
+struct RawSegment {
+    Text::size_type begin;
+    Text::size_type length;
+};
+
+// The segments PathSegments gives, as spans of the path: asked for every link and reference
+// list a load reads, the path is not copied apart.
+std::vector<RawSegment> RawSegments(const Text& path) {
+    std::vector<RawSegment> segments;
+    if (path.IsEmpty()) {
+        return segments;
+    }
+    Text::size_type start = 0;
+    Text::size_type backslashes = 0;
+    for (Text::size_type at = 0; at < path.Length(); ++at) {
+        const wchar_t unit = *path.At(at);
+        if (unit == L'/' && backslashes % 2 == 0) {
+            segments.push_back({start, at - start});
+            start = at + 1;
+        }
+        backslashes = unit == L'\\' ? backslashes + 1 : 0;
+    }
+    segments.push_back({start, path.Length() - start});
+    if (IsRootPath(path)) {
+        segments.pop_back();
+    }
+    return segments;
+}
+
+bool HasBackslash(const Text& path, const RawSegment& segment) noexcept {
+    for (Text::size_type at = segment.begin; at < segment.begin + segment.length; ++at) {
+        if (*path.At(at) == L'\\') {
+            return true;
+        }
+    }
+    return false;
+}
+
+Text Unescaped(const Text& path, const RawSegment& segment) {
+    return Unescape(path.Substr(segment.begin, segment.length), TextList{Slash()});
+}
+
+// Whether two segments are one name. Only a segment with a backslash needs unescaping first.
+bool SameSegment(const Text& a, const RawSegment& x, const Text& b, const RawSegment& y) {
+    if (!HasBackslash(a, x) && !HasBackslash(b, y)) {
+        return FoldEquals(a.c_str() + x.begin, x.length, b.c_str() + y.begin, y.length);
+    }
+    return FoldEquals(Unescaped(a, x), Unescaped(b, y));
+}
+
+// The segment as a path writes it: escaped again after unescaping, which a segment without a
+// backslash needs neither of.
+void AppendSegment(Text& out, const Text& path, const RawSegment& segment) {
+    if (!HasBackslash(path, segment)) {
+        out.Append(path, segment.begin, segment.length);
+        return;
+    }
+    AppendEscaped(out, Unescaped(path, segment), Slash());
+}
+
+} // namespace
+
 Text RelativePath(const Text& target, const Text& base) {
-    const TextList targetSegments = PathSegments(target);
-    const TextList baseSegments = PathSegments(base);
+    const std::vector<RawSegment> targetSegments = RawSegments(target);
+    const std::vector<RawSegment> baseSegments = RawSegments(base);
     std::size_t common = 0;
     while (common < targetSegments.size() && common < baseSegments.size() &&
-           targetSegments[common] == baseSegments[common]) {
+           SameSegment(target, targetSegments[common], base, baseSegments[common])) {
         ++common;
     }
-    if (common < baseSegments.size()) {
-        TextList ups(baseSegments.size() - common, Text(L".."));
-        Text result = Join(ups, Slash(), false);
-        for (std::size_t i = common; i < targetSegments.size(); ++i) {
-            result = JoinPair(result, targetSegments[i], Slash(), false, true);
+    Text result;
+    bool first = true;
+    // The ups, then the target's own segments, joined by separators.
+    for (std::size_t up = common; up < baseSegments.size(); ++up) {
+        if (!first) {
+            result.Append(1, L'/');
         }
-        return result;
+        result += L"..";
+        first = false;
     }
-    return Join(TextList(targetSegments.begin() + static_cast<std::ptrdiff_t>(common), targetSegments.end()),
-                Slash(), true);
+    for (std::size_t i = common; i < targetSegments.size(); ++i) {
+        if (!first) {
+            result.Append(1, L'/');
+        }
+        AppendSegment(result, target, targetSegments[i]);
+        first = false;
+    }
+    return result;
 }
 
 Text RelativizeRefList(const Text& list, const Text& base) {

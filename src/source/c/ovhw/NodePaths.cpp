@@ -42,17 +42,6 @@ Text AppendDisplaySegment(const Text& base, const Text& name, const Text* displa
     return AppendPathSegment(base, displayName != nullptr ? *displayName : name);
 }
 
-// Split alone would read "/" as two empty segments, and every path relative to the root
-// would then begin with a ".." that leads above it.
-TextList PathSegments(const Text& path) {
-    TextList segments;
-    Split(path, Slash(), segments, false);
-    if (IsRootPath(path)) {
-        segments.pop_back();
-    }
-    return segments;
-}
-
 namespace {
 
 // A segment of a path as written, escapes included.
@@ -61,8 +50,10 @@ struct RawSegment {
     Text::size_type length;
 };
 
-// The segments PathSegments gives, as spans of the path: asked for every link and reference
-// list a load reads, the path is not copied apart.
+// The segments of a path, split at the separators that no backslash escapes, as spans of the
+// path: asked for every link and reference list a load reads, the path is not copied apart.
+// Split alone would read "/" as two empty segments, and every path relative to the root would
+// then begin with a ".." that leads above it: the root path is one empty segment.
 std::vector<RawSegment> RawSegments(const Text& path) {
     std::vector<RawSegment> segments;
     if (path.IsEmpty()) {

@@ -21,7 +21,4 @@ Text RelativePath(const Text& target, const Text& base);
 // The comma list with each absolute item made relative to the base.
 Text RelativizeRefList(const Text& list, const Text& base);
 
-// The segments of a path, escapes removed; the root path "/" is one empty segment.
-TextList PathSegments(const Text& path);
-
 } // namespace ovhw

@@ -28,6 +28,8 @@ const GUID kEnetSlaveType = {0x597AA874, 0xDB67, 0x4CBB, {0x91, 0x9A, 0xB0, 0xF0
 const GUID kEbusSlaveType = {0x3F1EC7A2, 0x05CB, 0x48A0, {0xA3, 0x27, 0x4D, 0xBC, 0x8C, 0x38, 0xC7, 0xA3}};
 const GUID kModuleType = {0x148C421A, 0x8A71, 0x4535, {0xAB, 0xAF, 0x91, 0x49, 0xCA, 0x71, 0x9D, 0x05}};
 const GUID kIOVariableType = {0x9BA597C5, 0x4996, 0x4622, {0xB9, 0xBB, 0x44, 0x44, 0x31, 0x83, 0x4D, 0x0D}};
+const GUID kSlaveWizard = {0x40E4326F, 0x14EC, 0x4F03, {0x87, 0xD9, 0x28, 0x75, 0xE6, 0x4E, 0x5C, 0xEE}};
+const std::vector<GUID> kSlaveWizardOnly{kSlaveWizard};
 const GUID kForeignEntry = {0x0BADF00D, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0, 1}};
 
 const wchar_t kSlaveRoot[] = L"EtherCAT Slave Device";
@@ -60,11 +62,14 @@ protected:
     HostProjectItem& Terminal() const { return *Coupler().Children().at(0).Get(); }
     HostProjectItem& ModularCoupler() const { return *Master().Children().at(1).Get(); }
 
-    HostNewDialog& Open(HostProjectItem& parent) {
+    HostNewDialog& Open(HostProjectItem& parent, const std::vector<GUID>* wizards = nullptr) {
         dialog_ = std::make_unique<HostNewDialog>();
         std::wstring error;
-        EXPECT_EQ(S_OK, dialog_->Open(*session_.Project(), *session_.Provider(), parent, error))
-            << std::string(error.begin(), error.end());
+        const HRESULT opened =
+            wizards != nullptr
+                ? dialog_->OpenWith(*session_.Project(), *session_.Provider(), parent, *wizards, error)
+                : dialog_->Open(*session_.Project(), *session_.Provider(), parent, error);
+        EXPECT_EQ(S_OK, opened) << std::string(error.begin(), error.end());
         return *dialog_;
     }
 
@@ -110,10 +115,12 @@ TEST_F(SlaveModuleCreateNewSessionTest, TheCatalogIsListedAsThePortPhysicsOfTheP
     const struct {
         const char* what;
         HostProjectItem* parent;
+        const std::vector<GUID>* wizards;
         std::vector<std::wstring> keys;
     } cases[] = {
         {"a master: the Ethernet devices, no terminal group",
          &Master(),
+         nullptr,
          {kSlaveRoot, ostrander, ostrander + L"/Servo Drives", kDrive, tarvik,
           tarvik + L"/Tarvik Modular I\\/O",
           tarvik + L"/Tarvik Modular I\\/O/TS-M20 Modular Coupler (TS-M20-10000)", velmark,
@@ -121,16 +128,20 @@ TEST_F(SlaveModuleCreateNewSessionTest, TheCatalogIsListedAsThePortPhysicsOfTheP
           velmark + L"/Velmark Couplers/VF-C10 EtherCAT Coupler (VF-C10-10000)"}},
         {"a coupler: the E-bus devices of the one vendor that has them",
          &Coupler(),
+         nullptr,
          {kSlaveRoot, velmark, velmark + L"/Velmark Terminals", kTerminal,
           velmark + L"/Velmark Terminals/VF-A42 Two Analog Outputs (VF-A42-2)"}},
         {"a modular coupler: no slave, its slot group's modules",
          &ModularCoupler(),
+         nullptr,
          {kModuleRoot, L"EtherCAT Module/I\\/O slot",
           L"EtherCAT Module/I\\/O slot/TS-DI8 Eight Digital Inputs", kOutputModule}},
-        {"an E-bus terminal: neither a slave under it nor modules", &Terminal(), {}},
+        {"an E-bus terminal: neither a slave under it nor modules", &Terminal(), nullptr, {}},
+        // An E-bus slave stands only under an Ethernet slave.
+        {"the slave wizard asked under an E-bus terminal", &Terminal(), &kSlaveWizardOnly, {}},
     };
     for (const auto& c : cases) {
-        const HostNewDialog& dialog = Open(*c.parent);
+        const HostNewDialog& dialog = Open(*c.parent, c.wizards);
         EXPECT_EQ(c.keys, KeysOf(dialog)) << c.what;
         for (const HostNewRow& row : dialog.Rows()) {
             EXPECT_EQ(row.Creates() ? 0x10u : 0u, row.secondValue) << c.what << ": " << row.depth;

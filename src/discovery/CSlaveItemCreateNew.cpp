@@ -48,7 +48,7 @@ HRESULT BagOf(IovProjectItem& item, CqxComPtr<IovProjectPropertyBag>& bag) noexc
 
 } // namespace
 
-HRESULT STDMETHODCALLTYPE CSlaveItemCreateNew::ExamineTarget(IUnknown* target) noexcept {
+HRESULT STDMETHODCALLTYPE CSlaveItemCreateNew::ExamineTarget(IUnknown* target) noexcept try {
     if (target == nullptr) {
         return kNullArgument;
     }
@@ -79,6 +79,7 @@ HRESULT STDMETHODCALLTYPE CSlaveItemCreateNew::ExamineTarget(IUnknown* target) n
     mode_ = takesEbus ? Mode::EbusDevices : Mode::Nothing;
     return S_OK;
 }
+QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE CSlaveItemCreateNew::GetSortKey(ULONG* key) noexcept {
     if (key != nullptr) {

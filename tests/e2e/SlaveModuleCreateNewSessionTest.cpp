@@ -257,6 +257,35 @@ TEST_F(SlaveModuleCreateNewSessionTest, RunsThatRunOutOfTaskMemoryLeaveNoItemAnd
     }
 }
 
+TEST_F(SlaveModuleCreateNewSessionTest, ListingsThatRunOutOfTaskMemoryOfferLessAndLeaveNothingBehind) {
+    const struct {
+        const char* what;
+        HostProjectItem* parent;
+        size_t rows;
+    } cases[] = {{"slaves", &Coupler(), 5}, {"modules", &ModularCoupler(), 4}};
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    for (const auto& c : cases) {
+        const size_t before = c.parent->Children().size();
+        qx::test::RefusalLoop loop(refusals);
+        while (loop.NextRound()) {
+            // The dialog and its wizards go within the round, so that what they held is counted.
+            const size_t rows = loop.Run([&] {
+                const size_t listed = Open(*c.parent).Rows().size();
+                dialog_.reset();
+                return listed;
+            });
+            if (loop.Refused()) {
+                EXPECT_GE(c.rows, rows) << c.what << ' ' << loop;
+            } else {
+                EXPECT_EQ(c.rows, rows) << c.what;
+            }
+        }
+        EXPECT_LT(0u, loop.RefusedRounds()) << c.what;
+        EXPECT_EQ(before, c.parent->Children().size()) << c.what;
+    }
+}
+
 // Without device profiles beside the module the catalog is empty.
 TEST(SlaveCreateNewEmptyCatalogTest, AnEmptyCatalogOffersTheNothingFoundRowWhichCreatesNothing) {
     HostSession session;

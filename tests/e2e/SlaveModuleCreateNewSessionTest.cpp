@@ -286,6 +286,53 @@ TEST_F(SlaveModuleCreateNewSessionTest, ListingsThatRunOutOfTaskMemoryOfferLessA
     }
 }
 
+// The module copy beside the profiles of the maker's two chassis models.
+std::wstring ChassisProfileModule() {
+    std::wstring module = e2e::BusModule();
+    return module.replace(module.find(L"bus-module"), 10, L"chassis-profile-module");
+}
+
+TEST(ModuleCreateNewChassisTest, AChassisModuleIsAModrixItemUnderThe7322AndHasNoItemUnderThe7321) {
+    const GUID kModrixModuleType = {
+        0x305F45FE, 0xA073, 0x4761, {0x80, 0xF9, 0xBA, 0xED, 0x2D, 0x98, 0xEA, 0xBE}};
+    const std::vector<GUID> moduleWizard{
+        {0xC7CA384B, 0x007A, 0x4E3E, {0x98, 0x99, 0x85, 0x5A, 0x8F, 0x1F, 0xDB, 0x91}}};
+    HostSession session;
+    std::wstring error;
+    ASSERT_EQ(S_OK, session.LoadModule(ChassisProfileModule(), error))
+        << std::string(error.begin(), error.end());
+    ASSERT_EQ(S_OK, session.OpenProject(e2e::DataFile(L"chassis-wizard.xml"), error));
+    HostProjectItem& master = *session.Project()->Root()->Children().at(0)->Children().at(0).Get();
+    const struct {
+        const char* what;
+        HostProjectItem* chassis;
+        size_t modrixItems;
+    } cases[] = {{"7321", master.Children().at(0).Get(), 0}, {"7322", master.Children().at(1).Get(), 1}};
+    for (const auto& c : cases) {
+        const size_t before = c.chassis->Children().size();
+        HostNewDialog dialog;
+        ASSERT_EQ(S_OK,
+                  dialog.OpenWith(*session.Project(), *session.Provider(), *c.chassis, moduleWizard, error));
+        // The chassis' slots take their modules outside any slot group: one flat list.
+        const HostNewRow* row = dialog.FindRow(L"EtherCAT Module/EC-AI2");
+        ASSERT_NE(nullptr, row) << c.what;
+        ASSERT_EQ(2u, dialog.Rows().size()) << c.what;
+        HostProjectItem* created = nullptr;
+        EXPECT_EQ(S_OK, dialog.Run(*row, created)) << c.what;
+        EXPECT_EQ(nullptr, created) << c.what << ": the Modrix item is the host's, named by no record";
+        ASSERT_EQ(before + c.modrixItems, c.chassis->Children().size()) << c.what;
+        if (c.modrixItems != 0) {
+            const HostProjectItem& modrix = *c.chassis->Children().back().Get();
+            EXPECT_TRUE(IsEqualGUID(kModrixModuleType, modrix.Type())) << c.what;
+            EXPECT_EQ(L"Slot 1", modrix.Bag()->Find(L"brev.Location")->text) << c.what;
+            const HostProperty* link = modrix.Bag()->Find(L"_logicItemPtr");
+            ASSERT_NE(nullptr, link) << c.what;
+            EXPECT_NE(0, link->number) << c.what;
+        }
+    }
+    session.Close();
+}
+
 // Without device profiles beside the module the catalog is empty.
 TEST(SlaveCreateNewEmptyCatalogTest, AnEmptyCatalogOffersTheNothingFoundRowWhichCreatesNothing) {
     HostSession session;

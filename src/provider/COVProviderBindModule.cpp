@@ -17,12 +17,20 @@ HRESULT COVProvider::BindModuleLogicItem(IUnknown* hostItem, logic::CCommonLogic
     if (hostItem == nullptr || module == nullptr) {
         return E_POINTER;
     }
-    CModuleItem::SaveLogicToProperties(hostItem, module);
+    // A module item that lacks keys or variables would load as another module: the first
+    // failure is answered, so that the half-made item is taken out again.
+    HRESULT result = CModuleItem::SaveLogicToProperties(hostItem, module);
+    if (FAILED(result)) {
+        return result;
+    }
     if (const logic::CPDOCollectionLogicItem* pdos = module->GetPDOCollection(); pdos != nullptr) {
         for (const auto& child : pdos->GetChildren()) {
             auto* const pdo = dynamic_cast<logic::CPDOLogicItem*>(child.get());
             if (pdo != nullptr && pdo->IsAssigned()) {
-                BindPdoLogicItem(hostItem, pdo);
+                result = BindPdoLogicItem(hostItem, pdo);
+                if (FAILED(result)) {
+                    return result;
+                }
             }
         }
     }

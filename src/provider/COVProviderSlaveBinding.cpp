@@ -15,7 +15,11 @@ HRESULT COVProvider::BindSlaveLogicItem(IUnknown* hostItem, logic::CCommonLogicI
         return E_POINTER;
     }
     auto* const slave = dynamic_cast<logic::CSlaveLogicItem*>(logic);
-    CSlaveItem::SaveLogicToProperties(hostItem, slave);
+    // The first failure is answered, so that a half-made item is taken out again.
+    const HRESULT saved = CSlaveItem::SaveLogicToProperties(hostItem, slave);
+    if (FAILED(saved)) {
+        return saved;
+    }
     const logic::CPDOCollectionLogicItem* const pdos = slave != nullptr ? slave->GetPDOCollection() : nullptr;
     if (pdos == nullptr) {
         return S_OK;
@@ -24,7 +28,10 @@ HRESULT COVProvider::BindSlaveLogicItem(IUnknown* hostItem, logic::CCommonLogicI
     for (const auto& child : pdos->GetChildren()) {
         if (const auto* const pdo = dynamic_cast<const logic::CPDOLogicItem*>(child.get());
             pdo != nullptr && pdo->IsAssigned()) {
-            BindPdoLogicItem(hostItem, child.get());
+            const HRESULT bound = BindPdoLogicItem(hostItem, child.get());
+            if (FAILED(bound)) {
+                return bound;
+            }
         }
     }
     return S_OK;

@@ -2,6 +2,8 @@
 
 #include "discovery/CFPGAItemCreateNew.h"
 #include "discovery/CMasterItemCreateNew.h"
+#include "discovery/CModuleItemCreateNew.h"
+#include "discovery/CSlaveItemCreateNew.h"
 #include "framework/CzrItemUI.h"
 #include "provider/CBREVSlaveItem.h"
 #include "provider/CEbusSlaveItem.h"
@@ -42,6 +44,8 @@ void BuildItemInfoRegistry(Registries& registries) {
     for (const GUID& key : kMasterWizardKeys) {
         Insert<CzrpBindableItemInfoT<CMasterItemCreateNew>>(registries.items, key, true, kProviderGuid);
     }
+    Insert<CzrpBindableItemInfoT<CSlaveItemCreateNew>>(registries.items, kSlaveWizardKey, true, kProviderGuid);
+    Insert<CzrpBindableItemInfoT<CModuleItemCreateNew>>(registries.items, kModuleWizardKey, true, kProviderGuid);
     Insert<CzrpBindableItemInfoT<CFPGAItemCreateNew>>(registries.items, kFpgaWizardKey, true, kProviderGuid);
 }
 

@@ -61,7 +61,8 @@ public:
     }
 
 protected:
-    PlainSlaveItem() noexcept { static_cast<void>(kCommandsRegistered); }
+    // Not noexcept: the bases allocate, and a refused allocation must reach the registry's guard.
+    PlainSlaveItem() { static_cast<void>(kCommandsRegistered); }
     ~PlainSlaveItem() override = default;
 
 private:

@@ -31,15 +31,16 @@ TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
         listed.push_back(TextOf(types[i]));
     }
     ::CoTaskMemFree(types);
-    // In GuidLess order: the FPGA wizard, the module, two master wizard keys, the E-bus and the
-    // Ethernet slave, a master wizard key, the provider node, the master, the last master key, the
-    // chassis slave.
-    EXPECT_EQ((std::vector<std::wstring>{L"{00D3CFEC-E0D0-44DC-9AAA-C26184F283CB}", TextOf(kModuleType),
-                                         L"{309B8255-0A2A-46AD-88B9-D78D31A72EFD}",
-                                         L"{352786D7-E094-410A-9D34-DF9DF763AB15}", TextOf(kEbusSlaveType),
-                                         TextOf(kEnetSlaveType), L"{70D7DFB2-F797-429B-88C3-5822E5F87682}",
-                                         TextOf(kProviderNodeType), TextOf(kMasterType),
-                                         L"{95CD58F9-A70C-4B65-98F4-74B4AB057FD0}", TextOf(kChassisSlaveType)}),
+    // In GuidLess order: the FPGA wizard, the module, two master wizard keys, the E-bus slave, the
+    // slave wizard, the Ethernet slave, a master wizard key, the provider node, the master, the
+    // last master key, the module wizard, the chassis slave.
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"{00D3CFEC-E0D0-44DC-9AAA-C26184F283CB}", TextOf(kModuleType),
+                  L"{309B8255-0A2A-46AD-88B9-D78D31A72EFD}", L"{352786D7-E094-410A-9D34-DF9DF763AB15}",
+                  TextOf(kEbusSlaveType), L"{40E4326F-14EC-4F03-87D9-2875E64E5CEE}", TextOf(kEnetSlaveType),
+                  L"{70D7DFB2-F797-429B-88C3-5822E5F87682}", TextOf(kProviderNodeType), TextOf(kMasterType),
+                  L"{95CD58F9-A70C-4B65-98F4-74B4AB057FD0}", L"{C7CA384B-007A-4E3E-9899-855A8F1FDB91}",
+                  TextOf(kChassisSlaveType)}),
               listed);
 }
 

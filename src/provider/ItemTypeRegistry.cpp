@@ -3,7 +3,9 @@
 #include "discovery/CFPGAItemCreateNew.h"
 #include "discovery/CMasterItemCreateNew.h"
 #include "framework/CzrItemUI.h"
+#include "provider/CBREVModulePeekItem.h"
 #include "provider/CBREVSlaveItem.h"
+#include "provider/CRTTargetPeekItem.h"
 #include "provider/CEbusSlaveItem.h"
 #include "provider/CEnetSlaveItem.h"
 #include "provider/CMasterItem.h"
@@ -43,6 +45,13 @@ void BuildItemInfoRegistry(Registries& registries) {
         Insert<CzrpBindableItemInfoT<CMasterItemCreateNew>>(registries.items, key, true, kProviderGuid);
     }
     Insert<CzrpBindableItemInfoT<CFPGAItemCreateNew>>(registries.items, kFpgaWizardKey, true, kProviderGuid);
+    // The shadows of other components' items answer bindable-object requests only.
+    Insert<CzrpItemUIInfoT<CBREVModulePeekItem>>(registries.items, kBrevModulePeekType, false, GUID_NULL);
+    // The helper's own list, without making the helper: its construction sets the profile
+    // folders of the process' device catalog.
+    for (const GUID& type : kRealTimeTargetTypes) {
+        Insert<CzrpItemUIInfoT<CRTTargetPeekItem>>(registries.items, type, false, GUID_NULL);
+    }
 }
 
 const Registries& GetRegistries() {

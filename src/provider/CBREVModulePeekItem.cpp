@@ -164,7 +164,9 @@ HRESULT CBREVModulePeekItem::OnItemChanged(IovProjectItemChange* change) {
         }
         return S_OK;
     }
-    if (!parent || !::IsEqualGUID(parentType, kBrevSlaveType) || QXIM::Compare(record, GetItemIdentity()) != 0) {
+    // The own item is known by its id (ConcernsOwnItem above): its whole identity holds the name,
+    // which a rename changes, and every later change would be passed over.
+    if (!parent || !::IsEqualGUID(parentType, kBrevSlaveType)) {
         return S_OK;
     }
     if (code == kNameChanged) {

@@ -4,6 +4,7 @@
 #include "framework/CqxBSTR.h"
 #include "framework/ProjectItemAncestors.h"
 #include "model/CModuleLogicItem.h"
+#include "model/CPDOCollectionLogicItem.h"
 #include "model/CSlaveLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "provider/CBaseItem.h"
@@ -15,12 +16,16 @@
 #include "provider/PropertyHelpers.h"
 #include "provider/ShadowItemEvents.h"
 
+#include <string>
+
 namespace qx::ecat::configurator::ov {
 namespace {
 
 constexpr HRESULT kConstructionFailed = static_cast<HRESULT>(0x80054483);
 constexpr HRESULT kSlotHeld = static_cast<HRESULT>(0x80054487);
 constexpr HRESULT kHeldByOther = static_cast<HRESULT>(0x80054402);
+constexpr HRESULT kNoPdos = static_cast<HRESULT>(0x80054402);
+constexpr HRESULT kNoIndexes = static_cast<HRESULT>(0x80054406);
 constexpr ULONG kNameChanged = 2;
 constexpr ULONG kParentChanged = 8;
 constexpr ULONG kPropertyChanged = 0x10;
@@ -271,6 +276,31 @@ HRESULT CBREVModulePeekItem::CreateModuleLogicItem(std::uint32_t modelNumber, st
     }
     return provider->BindModuleLogicItem(hostItem, module);
 }
+
+HRESULT STDMETHODCALLTYPE CBREVModulePeekItem::SetActivePDOs(ULONG count, const USHORT* indexes) noexcept try {
+    if (count > 0 && indexes == nullptr) {
+        return kNoIndexes;
+    }
+    logic::CModuleLogicItem* const module = GetLogicItemAs<logic::CModuleLogicItem>();
+    if (module == nullptr) {
+        return E_FAIL;
+    }
+    logic::CPDOCollectionLogicItem* const pdos = module->GetPDOCollection();
+    if (pdos == nullptr) {
+        return kNoPdos;
+    }
+    std::wstring joined;
+    for (ULONG index = 0; index < count; ++index) {
+        joined += std::to_wstring(indexes[index]) + L":";
+    }
+    const qx::kfe::StringBase<wchar_t> text(joined.c_str());
+    const std::int32_t selected = pdos->SelectPDOs(text);
+    if (selected < 0) {
+        return static_cast<HRESULT>(selected);
+    }
+    return SetText(L"ECAT.Slave.SelectedPDOIndex", text.c_str(), 1);
+}
+QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE CBREVModulePeekItem::VerifyOnTarget(bool upward, bool) noexcept try {
     logic::CModuleLogicItem* const module = GetLogicItemAs<logic::CModuleLogicItem>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "provider/CBasePeekItem.h"
+#include "provider/IqxECATActivePDO.h"
 #include "provider/IovProjectItemObserverImpl.h"
 
 #include <cstdint>
@@ -13,15 +14,24 @@ namespace qx::ecat::configurator::ov {
 //
 // Lifetime: as the target shadow's; the module logic item goes when the item leaves the chassis,
 // goes away, or the host unbinds the object.
-class CBREVModulePeekItem : public IovProjectItemObserverImpl<CBREVModulePeekItem>, public CBasePeekItem {
+class CBREVModulePeekItem : public IovProjectItemObserverImpl<CBREVModulePeekItem>,
+                            public IqxECATActivePDO,
+                            public CBasePeekItem {
 public:
     QX_BEGIN_INTERFACE_MAP(CBREVModulePeekItem, IovProjectItemObserver)
+    QX_INTERFACE_ENTRY(IqxECATActivePDO)
     QX_INTERFACE_ENTRY_CHAIN(CBasePeekItem)
     QX_END_INTERFACE_MAP()
 
     // E_FAIL without a module logic item or when the module is not on the target; the chassis'
     // own check's answer when it fails (upward).
     HRESULT STDMETHODCALLTYPE VerifyOnTarget(bool upward, bool downward) noexcept override;
+
+    // The PDOs of the indexes become the module's selection ("1600:1A00:", empty for none),
+    // stored in "ECAT.Slave.SelectedPDOIndex". 0x80054406 for a null array with a count;
+    // E_FAIL without a module logic item; 0x80054402 for a module without PDOs; the model's or
+    // the bag's failure.
+    HRESULT STDMETHODCALLTYPE SetActivePDOs(ULONG count, const USHORT* indexes) noexcept override;
 
     HRESULT Bind(const GUID* itemId, IUnknown* site, IUnknown* parent, IUnknown* host, CzrProvider* owner) override;
     // Host services and identity; a stale "_logicItemPtr" of an item outside a chassis is dropped.

@@ -95,6 +95,15 @@ TEST_F(ShadowItemSessionTest, TheModrixItemBecomesAModuleOfTheChassisAndFollowsI
     EXPECT_EQ("", ModuleInSlot(5, 9201));
     EXPECT_NE("", ModuleInSlot(6, 9201));
 
+    // The Modrix tools ask for its PDOs; this module's profile gives none, so nothing is stored.
+    HostComPtr<IqxECATActivePDO> active;
+    ASSERT_EQ(S_OK, static_cast<IovProjectItem*>(&item)->QueryInterface(__uuidof(IqxECATActivePDO),
+                                                                         reinterpret_cast<void**>(active.Receive())));
+    EXPECT_EQ(static_cast<HRESULT>(0x80054406), active->SetActivePDOs(1, nullptr));
+    EXPECT_EQ(static_cast<HRESULT>(0x80054402), active->SetActivePDOs(0, nullptr));
+    EXPECT_EQ(nullptr, item.Bag()->Find(L"ECAT.Slave.SelectedPDOIndex"));
+    active.Reset();
+
     // A second model does not replace the module.
     ASSERT_EQ(S_OK, item.Bag()->SetText(L"brev.Type", L"QX 9205", 1));
     EXPECT_NE("", ModuleInSlot(6, 9201));

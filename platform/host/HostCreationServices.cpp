@@ -86,10 +86,18 @@ HRESULT STDMETHODCALLTYPE HostModrixModuleService::CreateModule(ULONG, ULONG ide
         return E_INVALIDARG;
     }
     const std::wstring model = L"QX " + std::to_wstring(identityCode);
-    HostPropertyBag::Map properties;
-    properties.emplace(kBrevTypeKey, PersistedText(model));
-    properties.emplace(kBrevLocationKey, PersistedText(L"Slot " + std::to_wstring(slot)));
-    HostComPtr<HostProjectItem> made = parentItem->AddChild(kHostModrixModuleType, model, properties);
+    // As the real service: the item first, then its model and slot, each change heard by the
+    // observers of the item (among them the provider's shadow, which makes the module from them).
+    HostComPtr<HostProjectItem> made = parentItem->AddChild(kHostModrixModuleType, model);
+    const std::wstring location = L"Slot " + std::to_wstring(slot);
+    HRESULT result = made->Bag()->SetText(kBrevTypeKey, model.c_str(), 1);
+    if (SUCCEEDED(result)) {
+        result = made->Bag()->SetText(kBrevLocationKey, location.c_str(), 1);
+    }
+    if (FAILED(result)) {
+        parentItem->RemoveChild(static_cast<IovProjectItem*>(made.Get()), 0);
+        return result;
+    }
     *created = static_cast<IovProjectItem*>(made.Detach());
     return S_OK;
 }

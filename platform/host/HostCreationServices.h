@@ -43,8 +43,8 @@ private:
 };
 
 // The host's Modrix module service of one project: a Modrix module item under a project item
-// of the project, with "brev.Type" and "brev.Location" set before the item gets its item object,
-// named after its model.
+// of the project, named after its model; "brev.Type" and "brev.Location" are set once the item
+// has its item object, so that their changes reach the item's observers.
 class HostModrixModuleService : public IovModrixModuleService, public HostObjectBase {
 public:
     HOST_OBJECT_UNKNOWN()

@@ -58,12 +58,12 @@ void HostItemObservers::NotifyItem(HostProjectItem& subject, int kind) noexcept 
     // Without room for the snapshot nobody hears of the event, as with a host out of memory.
 }
 
-void HostItemObservers::NotifyChange(HostProjectItem& subject) noexcept try {
+void HostItemObservers::NotifyChange(HostProjectItem& subject, ULONG code, LPCWSTR property) noexcept try {
     const auto observers = ObserversOf(subject);
     if (observers.empty()) {
         return;
     }
-    const HostComPtr<HostItemChange> change = HostItemChange::Create(&subject);
+    const HostComPtr<HostItemChange> change = HostItemChange::Create(&subject, code, property != nullptr ? property : L"");
     for (const HostComPtr<IovProjectItemObserver>& observer : observers) {
         IovProjectItemChange* changes[] = {change.Get()};
         ++sent_[2];

@@ -34,7 +34,8 @@ public:
     // Tells every observer that hears of the subject's type at or above it, in the order of
     // the registrations. Observers may advise and unadvise while they are told.
     void NotifyItem(HostProjectItem& subject, int kind) noexcept;
-    void NotifyChange(HostProjectItem& subject) noexcept;
+    // A change record of the code; property names the changed property of event 0x10.
+    void NotifyChange(HostProjectItem& subject, ULONG code, LPCWSTR property = nullptr) noexcept;
     // Drops every registration (the project closes).
     void Clear() noexcept;
 

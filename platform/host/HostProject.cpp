@@ -123,8 +123,8 @@ HRESULT HostProject::ConnectProvider(IzrProvider* provider) noexcept {
 }
 
 void HostProject::GiveItemObject(HostProjectItem& item) {
-    if (IsTargetType(item.Type())) {
-        item.SetItemObject(static_cast<IovTargetItem*>(HostTargetItem::Create(item.Bag()).Get()));
+    if (IsTargetType(item.Type()) || IsEqualGUID(item.Type(), kHostModrixModuleType)) {
+        GiveShadowedItemObject(item);
         return;
     }
     if (!provider_ || IsEqualGUID(item.Type(), kHostIOVariableType)) {
@@ -144,6 +144,32 @@ void HostProject::GiveItemObject(HostProjectItem& item) {
     // item, parent and target through the project.
     HostComPtr<IzrBindable2> bindable;
     if (SUCCEEDED(bindable.QueryFrom(itemObject.Get()))) {
+        const HRESULT bound = bindable->BindToHost();
+        bindable.Reset();
+        if (FAILED(bound)) {
+            item.DropItemObject(bound);
+        }
+    }
+}
+
+void HostProject::GiveShadowedItemObject(HostProjectItem& item) {
+    HostShadowedObject* shadowed = nullptr;
+    HostComPtr<IUnknown> itemObject;
+    if (IsTargetType(item.Type())) {
+        HostComPtr<HostTargetItem> target = HostTargetItem::Create(item.Bag());
+        shadowed = target.Get();
+        itemObject = static_cast<IovTargetItem*>(target.Get());
+    } else {
+        HostComPtr<HostModrixModuleItem> module = HostModrixModuleItem::Create();
+        shadowed = module.Get();
+        itemObject = static_cast<IUnknown*>(module.Get());
+    }
+    if (FAILED(item.SetItemObject(itemObject.Get())) || !provider_) {
+        return;
+    }
+    shadowed->RequestShadow(*provider_.Get(), item, itemObject.Get());
+    HostComPtr<IzrBindable2> bindable;
+    if (shadowed->Shadow() != nullptr && SUCCEEDED(bindable.QueryFrom(itemObject.Get()))) {
         const HRESULT bound = bindable->BindToHost();
         bindable.Reset();
         if (FAILED(bound)) {

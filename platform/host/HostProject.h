@@ -22,7 +22,9 @@ class HostProviderHost;
 // the host services.
 //
 // New items get their item object from the project: an item of a target type gets the host's
-// own target object (HostTargetItem); an I/O-variable item is the host's own and gets none;
+// own target object (HostTargetItem), a Modrix module item the host's own module object, each
+// with the provider's bindable object for the item aggregated (IzrProvider::
+// RequestBindableObject); an I/O-variable item is the host's own and gets none;
 // any other item is offered to the connected provider
 // (IzrProvider::RequestItemUI, aggregated into the item), and keeps none when the provider
 // makes none. Once the item holds it, an item object that answers IzrBindable2 is bound to
@@ -64,6 +66,8 @@ public:
     HRESULT ConnectProvider(IzrProvider* provider) noexcept;
     // Gives a new item its item object (see above). Throws std::bad_alloc.
     void GiveItemObject(HostProjectItem& item);
+    // A target's or Modrix module's own item object, with the provider's shadow aggregated.
+    void GiveShadowedItemObject(HostProjectItem& item);
     // The item ids of the records handed over through IzrProviderSite::AddCreatedItem, in order.
     const std::vector<GUID>& CreatedItemIds() const noexcept { return createdItemIds_; }
     // Keeps the item object of a removed item until ReleaseDetachedObjects: a caller of the item

@@ -2,6 +2,7 @@
 
 #include "HostEnumProjectItem.h"
 #include "HostGuard.h"
+#include "HostItemChange.h"
 #include "HostItemRecord.h"
 #include "HostProject.h"
 #include "HostRelatedItem.h"
@@ -40,9 +41,9 @@ HostComPtr<HostProjectItem> HostProjectItem::Create(HostProject* project, HostPr
 HostProjectItem::HostProjectItem(HostProject* project, HostProjectItem* parent, const GUID& id, const GUID& type,
                                  const std::wstring& name)
     : project_(project), parent_(parent), id_(id), type_(type), name_(name), bag_(HostPropertyBag::Create()) {
-    bag_->SetChangeListener([this] {
+    bag_->SetChangeListener([this](LPCWSTR key) {
         if (project_ != nullptr) {
-            project_->Observers().NotifyChange(*this);
+            project_->Observers().NotifyChange(*this, HostItemChange::kPropertyChanged, key);
         }
     });
 }
@@ -201,7 +202,7 @@ HRESULT STDMETHODCALLTYPE HostProjectItem::SetName(LPCWSTR name) noexcept try {
     }
     name_ = name;
     if (project_ != nullptr) {
-        project_->Observers().NotifyChange(*this);
+        project_->Observers().NotifyChange(*this, HostItemChange::kNameChanged);
     }
     return S_OK;
 } HOST_CATCH_RETURN()

@@ -37,7 +37,7 @@ HRESULT HostPropertyBag::Set(LPCWSTR key, HostProperty::Type type, LONGLONG numb
     Put(key, std::move(property));
     setterKeys_.emplace_back(key);
     if (changed_) {
-        changed_();
+        changed_(key);
     }
     return S_OK;
 } HOST_CATCH_RETURN()
@@ -75,7 +75,7 @@ HRESULT STDMETHODCALLTYPE HostPropertyBag::RemoveProperty(LPCWSTR key) noexcept 
     }
     properties_.erase(found);
     if (changed_) {
-        changed_();
+        changed_(key);
     }
     return S_OK;
 }

@@ -36,7 +36,7 @@ public:
     void Assign(Map properties) noexcept { properties_ = std::move(properties); }
     // Called after every setter call and removal that changed the bag (not for Put or Assign):
     // the item tells its observers. Throws std::bad_alloc.
-    void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+    void SetChangeListener(std::function<void(LPCWSTR key)> listener) { changed_ = std::move(listener); }
 
     HRESULT STDMETHODCALLTYPE Method3() noexcept override;
     HRESULT STDMETHODCALLTYPE HasProperty(LPCWSTR key) noexcept override;
@@ -78,5 +78,5 @@ private:
 
     Map properties_;
     std::vector<std::wstring> setterKeys_;
-    std::function<void()> changed_;
+    std::function<void(LPCWSTR key)> changed_;
 };

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "HostObject.h"
+#include "HostShadowedObject.h"
 #include "HostPropertyBag.h"
 #include "host/Project.h"
 
 // The host's own item object of a real-time target item. It answers IovTargetItem, which
 // makes the item a target item for the module, from the target item's bag: its property
 // object (kind 3, HostTargetProperties) reads the bag, and whether the target can be reached
-// is the bag's too (HostTargetIsReachable).
-class HostTargetItem : public IovTargetItem, public HostObjectBase {
+// is the bag's too (HostTargetIsReachable). The provider's target shadow is aggregated into it.
+class HostTargetItem : public IovTargetItem, public HostShadowedObject {
 public:
     HOST_OBJECT_UNKNOWN()
 

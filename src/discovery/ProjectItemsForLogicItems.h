@@ -55,6 +55,7 @@ public:
     NewLogicItemHolder(const NewLogicItemHolder&) = delete;
     NewLogicItemHolder& operator=(const NewLogicItemHolder&) = delete;
 
+    logic::CCommonLogicItem* Get() const noexcept { return item_; }
     // The item has its project item: the model keeps it.
     void Keep() noexcept { item_ = nullptr; }
 

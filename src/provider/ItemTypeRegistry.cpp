@@ -5,7 +5,9 @@
 #include "discovery/CModuleItemCreateNew.h"
 #include "discovery/CSlaveItemCreateNew.h"
 #include "framework/CzrItemUI.h"
+#include "provider/CBREVModulePeekItem.h"
 #include "provider/CBREVSlaveItem.h"
+#include "provider/CRTTargetPeekItem.h"
 #include "provider/CEbusSlaveItem.h"
 #include "provider/CEnetSlaveItem.h"
 #include "provider/CMasterItem.h"
@@ -47,6 +49,13 @@ void BuildItemInfoRegistry(Registries& registries) {
     Insert<CzrpBindableItemInfoT<CSlaveItemCreateNew>>(registries.items, kSlaveWizardKey, true, kProviderGuid);
     Insert<CzrpBindableItemInfoT<CModuleItemCreateNew>>(registries.items, kModuleWizardKey, true, kProviderGuid);
     Insert<CzrpBindableItemInfoT<CFPGAItemCreateNew>>(registries.items, kFpgaWizardKey, true, kProviderGuid);
+    // The shadows of other components' items answer bindable-object requests only.
+    Insert<CzrpItemUIInfoT<CBREVModulePeekItem>>(registries.items, kBrevModulePeekType, false, GUID_NULL);
+    // The helper's own list, without making the helper: its construction sets the profile
+    // folders of the process' device catalog.
+    for (const GUID& type : kRealTimeTargetTypes) {
+        Insert<CzrpItemUIInfoT<CRTTargetPeekItem>>(registries.items, type, false, GUID_NULL);
+    }
 }
 
 const Registries& GetRegistries() {

@@ -147,15 +147,18 @@ TEST_F(ChassisItemSessionTest, TheChassisWatchesItsModrixModulesAndItsRemovalTak
     HostItemObservers& observers = session_.Project()->Observers();
     const ULONG sentBefore = observers.SentCount(0);
     Chassis().AddChild(kModrixModuleType, L"Late Module");
-    EXPECT_EQ(sentBefore + 2, observers.SentCount(0)) << "the chassis and the other observer hear of it";
+    EXPECT_EQ(sentBefore + 3, observers.SentCount(0))
+        << "the chassis, the other observer and the new item's own shadow hear of it";
     ASSERT_EQ(S_OK, Chassis().RemoveChild(&AnalogIn(), 0));
     EXPECT_EQ(2, other.rounds);
 
     ASSERT_EQ(S_OK, Master().RemoveChild(&Chassis(), 0));
     session_.Project()->ReleaseDetachedObjects();
     const auto& left = observers.Registrations();
-    ASSERT_EQ(1u, left.size()) << "the chassis' registration is gone, the other stays";
-    EXPECT_EQ(otherCookie, left[0].cookie);
+    // The target's shadow watches its own target item, which stays.
+    ASSERT_EQ(2u, left.size()) << "the chassis' and its modules' registrations are gone, the others stay";
+    EXPECT_EQ(Master().Parent(), left[0].item);
+    EXPECT_EQ(otherCookie, left[1].cookie);
     EXPECT_EQ(S_OK, Master().UnadviseObserver(otherCookie));
     EXPECT_EQ(0u, other.references);
 }

@@ -178,11 +178,12 @@ TEST_F(MasterItemSessionTest, CommandStatesStartAtTwoAndAChangeReachesTheHost) {
 }
 
 TEST_F(MasterItemSessionTest, TheLoadRefreshesEveryLoadedItemDeepestFirst) {
-    // The target's own object is the host's: only the masters answer the provider's refresh.
+    // The masters first, then the target, whose shadow answers the refresh too.
     const auto& changes = session_.Project()->ProviderHost()->ItemChanges();
-    ASSERT_EQ(2u, changes.size());
-    for (size_t index = 0; index < 2; ++index) {
-        EXPECT_TRUE(::IsEqualGUID(Master(index).Id(), changes[index].itemId)) << index;
+    ASSERT_EQ(3u, changes.size());
+    for (size_t index = 0; index < 3; ++index) {
+        const GUID& expected = index < 2 ? Master(index).Id() : Target().Id();
+        EXPECT_TRUE(::IsEqualGUID(expected, changes[index].itemId)) << index;
         EXPECT_EQ(0x224u, changes[index].flags);
     }
 }

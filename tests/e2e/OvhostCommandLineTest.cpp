@@ -17,9 +17,9 @@ TEST(OvhostCommandLineTest, OpenWithTreePrintsEveryItemWithItsTypeIdAndState) {
     const auto run = RunOvhost(L"open \"" + e2e::DataFile(L"two-targets.xml") + L"\" --tree");
     EXPECT_EQ(0u, run.exitCode) << run.err;
     EXPECT_EQ("", run.err);
-    EXPECT_EQ("Line Controller  (real-time target)  {0E4A7C1B-36D2-4F0B-9A51-7C2E8D6B1F30}  bound, linked\n"
+    EXPECT_EQ("Line Controller  (real-time target)  {0E4A7C1B-36D2-4F0B-9A51-7C2E8D6B1F30}  bound, valid, linked\n"
               "  EtherCAT Master  (ECATMaster)  {5B6F0D92-0E1C-4A47-8E35-1D9C4B7A2E68}  bound, valid, linked\n"
-              "Test Stand  (real-time target)  {7D3A1F2E-5C4B-4A69-8E71-2F0B9C6D4E13}  bound, linked\n"
+              "Test Stand  (real-time target)  {7D3A1F2E-5C4B-4A69-8E71-2F0B9C6D4E13}  bound, valid, linked\n"
               "Notes  ({C1D2E3F4-0A1B-4C2D-8E3F-405162738495})  {A9B8C7D6-E5F4-4321-9876-0FEDCBA98765}  unbound\n",
               run.out);
 }

@@ -18,12 +18,13 @@ using e2e::Narrow;
 
 TEST(OvhostItemCommandsTest, AnItemIsNamedByItsPathWithEscapedSlashes) {
     const std::wstring project = L"\"" + e2e::DataFile(L"slash-names.xml") + L"\"";
-    // Found items that have no context menu: the failure names the item as the user wrote it.
+    // Found items: the target's shadow offers a menu without rows; the item of another component
+    // has none, and the failure names the item as the user wrote it.
     const struct {
         std::wstring item;
         std::string error;
     } cases[] = {
-        {L"\"Cell A\\/B\"", "ovhost: Cell A\\/B: no context menu: 0x80004002"},
+        {L"\"Cell A\\/B\"", ""},
         {L"\"Cell A\\/B/Back\\\\Slash\"", "ovhost: Cell A\\/B/Back\\\\Slash: no context menu: 0x80004002"},
         {L"\"Cell A/B\"", "ovhost: no item \"Cell A/B\" in the project\n"},
         {L"\"Cell A\\/B/Back\\Slash\"",
@@ -32,8 +33,13 @@ TEST(OvhostItemCommandsTest, AnItemIsNamedByItsPathWithEscapedSlashes) {
     };
     for (const auto& row : cases) {
         const auto run = RunOvhost(L"menu " + project + L" " + row.item);
-        EXPECT_EQ(1u, run.exitCode) << Narrow(row.item);
         EXPECT_EQ("", run.out) << Narrow(row.item);
+        if (row.error.empty()) {
+            EXPECT_EQ(0u, run.exitCode) << Narrow(row.item);
+            EXPECT_EQ("", run.err) << Narrow(row.item);
+            continue;
+        }
+        EXPECT_EQ(1u, run.exitCode) << Narrow(row.item);
         EXPECT_EQ(0u, run.err.find(row.error)) << Narrow(row.item) << ": " << run.err;
         ASSERT_FALSE(run.err.empty());
         EXPECT_EQ(run.err.size() - 1, run.err.find('\n')) << "one line";
@@ -51,9 +57,9 @@ TEST(OvhostItemCommandsTest, ACommandThatCannotRunFailsAndLeavesTheProjectAsItWa
         std::string error;
     } cases[] = {
         {L"\"Line Controller\" {7E71E78E-8209-4B82-9A0C-32255E9FE432}:0", 1,
-         "ovhost: Line Controller: command \"{7E71E78E-8209-4B82-9A0C-32255E9FE432}:0\" failed: 0x80004002"},
+         "ovhost: Line Controller: command \"{7E71E78E-8209-4B82-9A0C-32255E9FE432}:0\" was not handled by the item"},
         {L"\"Line Controller\" \"Online Master State...\"", 1,
-         "ovhost: Line Controller: no context menu: 0x80004002"},
+         "ovhost: Line Controller: no menu row \"Online Master State...\""},
         {L"\"Line Controller/EtherCAT Master\" Utilities --page answer.gd", 1,
          "ovhost: Line Controller/EtherCAT Master: no menu row \"Utilities\""},
         {L"\"Line Controller/EtherCAT Master\" {7E71E78E-8209-4B82-9A0C-32255E9FE432}:1", 1,

@@ -55,15 +55,11 @@ protected:
 
 TEST_F(OvhostNewProjectTest, NewBuildsABusFromAnEmptyTargetThatOpenShows) {
     const std::wstring master = New(L"Controller", L"EtherCAT Master Device/Offline EtherCAT Master");
-    const std::wstring coupler = New(
-        master,
-        L"EtherCAT Slave Device/Velmark Feldtechnik/Velmark Couplers/VF-C10 EtherCAT Coupler (VF-C10-10000)");
-    const std::wstring terminals = L"EtherCAT Slave Device/Velmark Feldtechnik/Velmark Terminals/";
-    const std::wstring inputs = New(coupler, terminals + L"VF-D04 Four Digital Inputs (VF-D04-1)");
-    const std::wstring outputs = New(coupler, terminals + L"VF-A42 Two Analog Outputs (VF-A42-2)");
-    const std::wstring modular = New(
-        master,
-        L"EtherCAT Slave Device/Tarvik Systeme/Tarvik Modular I\\/O/TS-M20 Modular Coupler (TS-M20-10000)");
+    // Devices are chosen by vendor id, product code and revision.
+    const std::wstring coupler = New(master, L"0xC4E1A7:0xC10:0x10000");
+    const std::wstring inputs = New(coupler, L"0xC4E1A7:0xD04:0x1");
+    const std::wstring outputs = New(coupler, L"0xC4E1A7:0xA42:0x2");
+    const std::wstring modular = New(master, L"0xA7C3E5:0x2000:0x10000");
     const std::wstring firstModule = New(modular, L"EtherCAT Module/I\\/O slot/TS-DI8 Eight Digital Inputs");
     const std::wstring secondModule = New(modular, L"EtherCAT Module/I\\/O slot/TS-DO4 Four Digital Outputs");
     EXPECT_EQ(L"Controller/EtherCAT Master", master);

@@ -147,7 +147,7 @@ TEST_F(SlaveBusSessionTest, TheTreeShowsEverySlaveLinkedAndTheOneWithoutAProfile
     ASSERT_EQ(0u, run.exitCode) << run.err;
     EXPECT_EQ("", run.err);
     EXPECT_EQ(
-        "Bus Controller  (real-time target)  {E57F231A-024E-4E95-80DE-D2C60051F4A4}  bound, linked\n"
+        "Bus Controller  (real-time target)  {E57F231A-024E-4E95-80DE-D2C60051F4A4}  bound, valid, linked\n"
         "  EtherCAT Master  (ECATMaster)  {590272CD-62B6-43D3-A340-3BB9E7AC01ED}  bound, valid, linked\n"
         "    Coupler  (ECATEnetSlave)  {6A45D4D4-2394-4332-A820-F13B76B823F1}  bound, valid, linked\n"
         "      Inputs  (ECATEbusSlave)  {094A350B-3B8D-4AB2-97DA-BA1FCB3E4EBC}  bound, valid, linked\n"

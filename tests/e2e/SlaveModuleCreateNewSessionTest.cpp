@@ -34,10 +34,9 @@ const GUID kForeignEntry = {0x0BADF00D, 0x0000, 0x4000, {0x80, 0, 0, 0, 0, 0, 0,
 
 const wchar_t kSlaveRoot[] = L"EtherCAT Slave Device";
 const wchar_t kModuleRoot[] = L"EtherCAT Module";
-const wchar_t kTerminal[] =
-    L"EtherCAT Slave Device/Velmark Feldtechnik/Velmark Terminals/VF-D04 Four Digital Inputs (VF-D04-1)";
-const wchar_t kDrive[] =
-    L"EtherCAT Slave Device/Ostrander Motion/Servo Drives/OM-300 Servo Drive (OM-300-20001)";
+// A device row is keyed by the device's vendor id, product code and revision.
+const wchar_t kTerminal[] = L"0xC4E1A7:0xD04:0x1";
+const wchar_t kDrive[] = L"0xB29F53:0x300:0x20001";
 const wchar_t kOutputModule[] = L"EtherCAT Module/I\\/O slot/TS-DO4 Four Digital Outputs";
 
 using PositionCheckFunction = std::uint8_t(__cdecl*)(std::int32_t, std::uint16_t);
@@ -123,14 +122,11 @@ TEST_F(SlaveModuleCreateNewSessionTest, TheCatalogIsListedAsThePortPhysicsOfTheP
          nullptr,
          {kSlaveRoot, ostrander, ostrander + L"/Servo Drives", kDrive, tarvik,
           tarvik + L"/Tarvik Modular I\\/O",
-          tarvik + L"/Tarvik Modular I\\/O/TS-M20 Modular Coupler (TS-M20-10000)", velmark,
-          velmark + L"/Velmark Couplers",
-          velmark + L"/Velmark Couplers/VF-C10 EtherCAT Coupler (VF-C10-10000)"}},
+          L"0xA7C3E5:0x2000:0x10000", velmark, velmark + L"/Velmark Couplers", L"0xC4E1A7:0xC10:0x10000"}},
         {"a coupler: the E-bus devices of the one vendor that has them",
          &Coupler(),
          nullptr,
-         {kSlaveRoot, velmark, velmark + L"/Velmark Terminals", kTerminal,
-          velmark + L"/Velmark Terminals/VF-A42 Two Analog Outputs (VF-A42-2)"}},
+         {kSlaveRoot, velmark, velmark + L"/Velmark Terminals", kTerminal, L"0xC4E1A7:0xA42:0x2"}},
         {"a modular coupler: no slave, its slot group's modules",
          &ModularCoupler(),
          nullptr,
@@ -319,10 +315,14 @@ TEST(ModuleCreateNewChassisTest, AChassisModuleIsAModrixItemUnderThe7322AndHasNo
         ASSERT_EQ(2u, dialog.Rows().size()) << c.what;
         HostProjectItem* created = nullptr;
         EXPECT_EQ(S_OK, dialog.Run(*row, created)) << c.what;
-        EXPECT_EQ(nullptr, created) << c.what << ": the Modrix item is the host's, named by no record";
         ASSERT_EQ(before + c.modrixItems, c.chassis->Children().size()) << c.what;
-        if (c.modrixItems != 0) {
+        if (c.modrixItems == 0) {
+            EXPECT_EQ(nullptr, created) << c.what;
+        } else {
+            // The wizard names no record for the host's Modrix item: the dialog finds it among
+            // the chassis' new items.
             const HostProjectItem& modrix = *c.chassis->Children().back().Get();
+            EXPECT_EQ(&modrix, created) << c.what;
             EXPECT_TRUE(IsEqualGUID(kModrixModuleType, modrix.Type())) << c.what;
             EXPECT_EQ(L"Slot 1", modrix.Bag()->Find(L"brev.Location")->text) << c.what;
             const HostProperty* link = modrix.Bag()->Find(L"_logicItemPtr");

@@ -82,7 +82,10 @@ TEST(HostInterfaceLayoutTest, TargetAndObserverMethodsSitAtTheHostsPositions) {
     EXPECT_EQ(6u, VtableSlot(&IovTargetItem::GetTargetObject));
     EXPECT_EQ(17u, VtableSlot(&IovTargetItemObject::GetProperty));
     EXPECT_EQ(18u, VtableSlot(&IovTargetLink::Method18));
+    EXPECT_EQ(3u, VtableSlot(&IovProjectItemChange::GetEventCode));
     EXPECT_EQ(4u, VtableSlot(&IovProjectItemChange::GetItem));
+    EXPECT_EQ(7u, VtableSlot(&IovProjectItemChange::GetConcernedParent));
+    EXPECT_EQ(9u, VtableSlot(&IovProjectItemChange::GetChangedProperty));
     EXPECT_EQ(3u, VtableSlot(&IovProjectItemObserver::OnNotify));
 }
 

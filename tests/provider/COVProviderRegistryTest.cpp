@@ -6,6 +6,7 @@
 
 #include <host/ItemObject.h>
 #include <host/ItemUI.h>
+#include <host/Project.h>
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,20 @@ TEST_F(ProviderRegistryTest, ItemTypeIdsAreTheKeysOfTheRegisteredRecords) {
         listed.push_back(TextOf(types[i]));
     }
     ::CoTaskMemFree(types);
-    // In GuidLess order: the FPGA wizard, the module, two master wizard keys, the E-bus slave, the
-    // slave wizard, the Ethernet slave, a master wizard key, the provider node, the master, the
-    // last master key, the module wizard, the chassis slave.
-    EXPECT_EQ((std::vector<std::wstring>{
-                  L"{00D3CFEC-E0D0-44DC-9AAA-C26184F283CB}", TextOf(kModuleType),
-                  L"{309B8255-0A2A-46AD-88B9-D78D31A72EFD}", L"{352786D7-E094-410A-9D34-DF9DF763AB15}",
-                  TextOf(kEbusSlaveType), L"{40E4326F-14EC-4F03-87D9-2875E64E5CEE}", TextOf(kEnetSlaveType),
-                  L"{70D7DFB2-F797-429B-88C3-5822E5F87682}", TextOf(kProviderNodeType), TextOf(kMasterType),
-                  L"{95CD58F9-A70C-4B65-98F4-74B4AB057FD0}", L"{C7CA384B-007A-4E3E-9899-855A8F1FDB91}",
-                  TextOf(kChassisSlaveType)}),
+    // In GuidLess order: the own types, the wizard keys, the Modrix module and the real-time
+    // targets that the shadows stand for.
+    EXPECT_EQ((std::vector<std::wstring>{L"{00D3CFEC-E0D0-44DC-9AAA-C26184F283CB}", TextOf(kTargetTypes[9]),
+                                         TextOf(kModuleType), TextOf(kTargetTypes[6]),
+                                         TextOf(kChassisModulePeekType), L"{309B8255-0A2A-46AD-88B9-D78D31A72EFD}",
+                                         L"{352786D7-E094-410A-9D34-DF9DF763AB15}", TextOf(kEbusSlaveType),
+                                         L"{40E4326F-14EC-4F03-87D9-2875E64E5CEE}", TextOf(kTargetTypes[8]),
+                                         TextOf(kTargetTypes[4]), TextOf(kTargetTypes[1]), TextOf(kTargetTypes[2]),
+                                         TextOf(kEnetSlaveType), TextOf(kTargetTypes[0]),
+                                         L"{70D7DFB2-F797-429B-88C3-5822E5F87682}", TextOf(kTargetTypes[5]),
+                                         TextOf(kProviderNodeType), TextOf(kMasterType),
+                                         L"{95CD58F9-A70C-4B65-98F4-74B4AB057FD0}", TextOf(kTargetTypes[7]),
+                                         L"{C7CA384B-007A-4E3E-9899-855A8F1FDB91}", TextOf(kChassisSlaveType),
+                                         TextOf(kTargetTypes[3])}),
               listed);
 }
 
@@ -110,13 +115,27 @@ TEST_F(ProviderRegistryTest, ProviderNodeAsksForTheProviderIdAndTheMasterForNone
     }
 }
 
-TEST_F(ProviderRegistryTest, NoRecordMakesBindableObjects) {
-    for (const GUID& type : {kProviderNodeType, kChassisModulePeekType, kTargetTypes[0], GUID_NULL}) {
+TEST_F(ProviderRegistryTest, OnlyTheShadowRecordsAnswerBindableObjectRequests) {
+    for (const GUID& type : {kProviderNodeType, kMasterType}) {
         const QXIM item = Request(type, kProviderId);
         CqxComPtr<IUnknown> object;
         EXPECT_EQ(S_FALSE, provider_->RequestBindableObject(&item, nullptr, 0, nullptr, object.Receive()))
             << TextOf(type);
         EXPECT_EQ(nullptr, object.Get());
+    }
+    // One record per type: a second object for the same item is not made.
+    for (const GUID& type : {kChassisModulePeekType, kTargetTypes[0], kTargetTypes[9]}) {
+        const QXIM item = Request(type, kProviderId);
+        CqxComPtr<IUnknown> object;
+        EXPECT_EQ(S_FALSE, provider_->RequestBindableObject(&item, nullptr, 1, nullptr, object.Receive()))
+            << TextOf(type);
+        EXPECT_EQ(nullptr, object.Get());
+        ASSERT_EQ(S_OK, provider_->RequestBindableObject(&item, nullptr, 0, nullptr, object.Receive()))
+            << TextOf(type);
+        CqxComPtr<IovProjectItemObserver> observer;
+        EXPECT_EQ(S_OK, observer.QueryFrom(object.Get())) << TextOf(type);
+        // A shadow is no item object of the provider's own.
+        EXPECT_EQ(S_FALSE, provider_->RequestItemUI(&item, nullptr, object.Receive())) << TextOf(type);
     }
 }
 

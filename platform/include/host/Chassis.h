@@ -29,6 +29,14 @@ __CRT_UUID_DECL(IbrevModuleContainer, 0xBEE6664C, 0xC7E4, 0x45C0, 0x83, 0xF8, 0x
 struct IbrevModuleContainer2 : public IbrevModuleContainer {};
 __CRT_UUID_DECL(IbrevModuleContainer2, 0xE7997E9B, 0xBF23, 0x436D, 0x83, 0x34, 0xD2, 0x02, 0x5E, 0x75, 0xDF, 0x27)
 
+// What the Modrix tools ask of the provider's object for a Modrix module item: the module's
+// active PDOs.
+struct IqxECATActivePDO : public IUnknown {
+    // 3: the PDO indexes, in order; count 0 selects none.
+    virtual HRESULT STDMETHODCALLTYPE SetActivePDOs(ULONG count, const USHORT* indexes) = 0;
+};
+__CRT_UUID_DECL(IqxECATActivePDO, 0x515085B0, 0x3357, 0x47A7, 0xBE, 0x1A, 0x37, 0x64, 0x0F, 0x11, 0xD8, 0x2B)
+
 // An item that can hold an FPGA target. Version 2 has the same table.
 struct IovFPGAHost : public IUnknown {
     // 3, 4: the host's; S_OK and S_FALSE are the answers it knows.

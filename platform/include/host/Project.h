@@ -291,11 +291,22 @@ struct IovTargetItem : public IUnknown {
 __CRT_UUID_DECL(IovTargetItem, 0x124389A0, 0xD809, 0xF1D2, 0x19, 0x4B, 0x00, 0x42, 0x37, 0xBF, 0x7F, 0xC1)
 
 // One change of an item, as an observer hears of it. The IID is this stand-in's own.
+// Positions count QueryInterface, AddRef and Release as 0, 1, 2.
 struct IovProjectItemChange : public IUnknown {
-    // 3
-    virtual HRESULT STDMETHODCALLTYPE Method3() = 0;
+    // 3: what changed: 2 the name, 8 the tie to a parent, 0x10 a property.
+    virtual HRESULT STDMETHODCALLTYPE GetEventCode(ULONG* code) = 0;
     // 4: the changed item, with a reference.
     virtual HRESULT STDMETHODCALLTYPE GetItem(IovProjectItem** item) = 0;
+    // 5, 6
+    virtual HRESULT STDMETHODCALLTYPE Method5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Method6() = 0;
+    // 7: for event 8, the parent whose tie changed (with a reference); null otherwise.
+    virtual HRESULT STDMETHODCALLTYPE GetConcernedParent(IovProjectItem** parent) = 0;
+    // 8
+    virtual HRESULT STDMETHODCALLTYPE Method8() = 0;
+    // 9: for event 0x10, the changed property's name and a second text of the host's (empty);
+    // E_FAIL for any other event.
+    virtual HRESULT STDMETHODCALLTYPE GetChangedProperty(BSTR* name, BSTR* detail) = 0;
 };
 __CRT_UUID_DECL(IovProjectItemChange, 0x2B8F4C07, 0xE6A1, 0x4D92, 0xB5, 0x3C, 0x7A, 0x19, 0x60, 0xE4, 0xD8, 0x5F)
 

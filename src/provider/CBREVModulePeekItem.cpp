@@ -253,13 +253,18 @@ HRESULT CBREVModulePeekItem::CreateModuleLogicItem(std::uint32_t modelNumber, st
     if (chassis == nullptr) {
         return kHeldByOther;
     }
+    auto* const provider = dynamic_cast<COVProvider*>(GetOwner());
+    if (provider == nullptr) {
+        return E_UNEXPECTED;
+    }
     logic::CModuleLogicItem* module = nullptr;
     const std::int32_t created =
         chassis->CreateModule(logic::ModuleIdentity{0, kModuleVendor, modelNumber, 0, 0}, {}, slot, &module);
     if (module == nullptr) {
         return created == 0 ? kConstructionFailed : static_cast<HRESULT>(created);
     }
-    if (created == static_cast<std::int32_t>(kSlotHeld) && !LogicItemHolders::Claim(module, this)) {
+    // Claimed at once, so that a second item for the slot finds the module held.
+    if (!LogicItemHolders::Claim(module, static_cast<const CBasePeekItem*>(this))) {
         // The module in the slot stands for another item already.
         return kHeldByOther;
     }
@@ -270,11 +275,13 @@ HRESULT CBREVModulePeekItem::CreateModuleLogicItem(std::uint32_t modelNumber, st
     if (SUCCEEDED(hostItem->GetQXIM(&record))) {
         module->SetHostItemId(record.id);
     }
-    auto* const provider = dynamic_cast<COVProvider*>(GetOwner());
-    if (provider == nullptr) {
-        return E_UNEXPECTED;
+    const HRESULT bound = provider->BindModuleLogicItem(hostItem, module);
+    if (FAILED(bound)) {
+        LogicItemHolders::Release(module, static_cast<const CBasePeekItem*>(this));
+        return bound;
     }
-    return provider->BindModuleLogicItem(hostItem, module);
+    ResolveLogicItem();
+    return bound;
 }
 
 HRESULT STDMETHODCALLTYPE CBREVModulePeekItem::SetActivePDOs(ULONG count, const USHORT* indexes) noexcept try {

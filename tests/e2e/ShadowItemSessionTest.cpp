@@ -4,6 +4,7 @@
 // leaves no registration behind.
 
 #include "E2eSupport.h"
+#include "HostItemChange.h"
 #include "HostItemObservers.h"
 #include "HostObject.h"
 #include "HostProject.h"
@@ -117,6 +118,43 @@ TEST_F(ShadowItemSessionTest, TheModrixItemBecomesAModuleOfTheChassisAndFollowsI
     for (const auto& registration : session_.Project()->Observers().Registrations()) {
         EXPECT_FALSE(::IsEqualGUID(registration.itemId, id)) << "no observer of the released shadow";
     }
+}
+
+// The kit moves no item, so only the events that must change nothing are sent here.
+TEST_F(ShadowItemSessionTest, AParentChangeOfAnotherParentOrAnotherItemLeavesTheModule) {
+    HostProjectItem& item = NewModrixModule(9201, 5);
+    HostProjectItem& other = NewModrixModule(9205, 6);
+    HostComPtr<IovProjectItemObserver> shadow;
+    ASSERT_EQ(S_OK, static_cast<IovProjectItem*>(&item)->QueryInterface(__uuidof(IovProjectItemObserver),
+                                                                         reinterpret_cast<void**>(shadow.Receive())));
+    const LONGLONG module = item.Bag()->Find(L"_logicItemPtr")->number;
+    ASSERT_NE(0, module);
+    const struct {
+        HostProjectItem* subject;
+        HostProjectItem* parent;
+    } events[] = {{&item, &Master()}, {&other, &Chassis()}};
+    for (const auto& event : events) {
+        HostComPtr<HostItemChange> change =
+            HostItemChange::Create(event.subject, HostItemChange::kParentChanged, L"", event.parent);
+        IovProjectItemChange* changes[] = {change.Get()};
+        EXPECT_EQ(S_OK, shadow->OnNotify(0, nullptr, 0, nullptr, 1, changes));
+        EXPECT_EQ(module, item.Bag()->Find(L"_logicItemPtr")->number);
+        EXPECT_NE("", ModuleInSlot(5, 9201));
+        EXPECT_NE("", ModuleInSlot(6, 9205));
+    }
+}
+
+TEST_F(ShadowItemSessionTest, ASecondItemForAnOccupiedSlotDoesNotTakeTheModuleOfTheFirst) {
+    HostProjectItem& first = NewModrixModule(9201, 5);
+    const LONGLONG module = first.Bag()->Find(L"_logicItemPtr")->number;
+    HostProjectItem& second = NewModrixModule(9201, 5);
+    const HostProperty* link = second.Bag()->Find(L"_logicItemPtr");
+    EXPECT_TRUE(link == nullptr || link->number != module) << "the module stays the first item's";
+    EXPECT_EQ(module, first.Bag()->Find(L"_logicItemPtr")->number);
+    // The second item's removal leaves the first item's module in place.
+    ASSERT_EQ(S_OK, Chassis().RemoveChild(static_cast<IovProjectItem*>(&second), 0));
+    session_.Project()->ReleaseDetachedObjects();
+    EXPECT_NE("", ModuleInSlot(5, 9201));
 }
 
 TEST_F(ShadowItemSessionTest, AModrixItemWithoutAModelMakesNoModule) {

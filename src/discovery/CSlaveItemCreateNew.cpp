@@ -13,6 +13,7 @@
 #include "provider/CProviderHelper.h"
 #include "provider/ItemTypes.h"
 #include "provider/LogicItemLink.h"
+#include "qx/kfe/Guid.h"
 
 #include <host/Project.h>
 

@@ -2,7 +2,6 @@
 
 #include "framework/CzrCreateNewWizard.h"
 #include "framework/GuidLess.h"
-#include "qx/kfe/Guid.h"
 #include "qx/kfe/StringBase.h"
 
 #include <ddm/DeviceDescriptionManager.h>

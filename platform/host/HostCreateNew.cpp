@@ -217,6 +217,7 @@ void HostNewDialog::KeyDeviceRows(const std::vector<HostCatalogDevice>& catalog)
         std::wstring key = DeviceKeyText(*named);
         if (FindRow(key) == nullptr) {
             row.key = std::move(key);
+            row.deviceKey = true;
         }
     }
 }

@@ -40,6 +40,8 @@ struct HostNewRow {
     size_t depth = 0;
     // Which of the dialog's wizards offered it.
     size_t wizard = 0;
+    // The key is the catalog device's, not the row's names.
+    bool deviceKey = false;
 
     bool Creates() const noexcept { return firstValue != 0; }
     bool Disabled() const noexcept { return (secondValue & kHostEntryDisabled) != 0; }

@@ -106,4 +106,16 @@ TEST_F(OvhostNewProjectTest, NewBuildsABusFromAnEmptyTargetThatOpenShows) {
     }
 }
 
+// The rows a user chooses from: folders by their names, devices by their identity key with the
+// catalog's name beside it.
+TEST_F(OvhostNewProjectTest, TheListShowsEachDeviceByItsKeyAndItsCatalogName) {
+    const std::wstring master = New(L"Controller", L"EtherCAT Master Device/Offline EtherCAT Master");
+    const auto run = RunOvhost(L"new \"" + project_ + L"\" \"" + master + L"\" --list" + Module());
+    ASSERT_EQ(0u, run.exitCode) << run.err;
+    EXPECT_NE(std::string::npos,
+              run.out.find("\nEtherCAT Slave Device/Velmark Feldtechnik/Velmark Couplers  [folder]\n"
+                           "0xC4E1A7:0xC10:0x10000  VF-C10 EtherCAT Coupler (VF-C10-10000)\n"))
+        << run.out;
+}
+
 } // namespace

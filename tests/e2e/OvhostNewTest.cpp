@@ -78,6 +78,10 @@ TEST_F(OvhostNewTest, ARowThatCreatesNothingOrNamesNoRowFailsAndSavesNothing) {
          1, "ovhost: Single Controller: row \"EtherCAT Master Device/You can have only one"},
         {L"\"Empty Controller\" \"EtherCAT Master Device\"", 1,
          "ovhost: Empty Controller: row \"EtherCAT Master Device\" created nothing\n"},
+        // Without device profiles the slave wizard only says so.
+        {L"\"Line Controller/EtherCAT Master\" \"EtherCAT Slave Device/<No items found>\"", 1,
+         "ovhost: Line Controller/EtherCAT Master: row \"EtherCAT Slave Device/<No items found>\" created "
+         "nothing\n"},
         {L"\"Empty Controller\" \"Offline EtherCAT Master\"", 1,
          "ovhost: Empty Controller: no row \"Offline EtherCAT Master\""},
         {L"Nowhere --list", 1, "ovhost: no item \"Nowhere\" in the project\n"},

@@ -349,14 +349,14 @@ int New(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (FAILED(ran)) {
         return Fail(err, parentPath + L": row \"" + key + L"\" failed: " + HostResultText(ran));
     }
-    if (ran == S_FALSE) {
+    if (ran == S_FALSE || created == nullptr) {
+        // Such as a row that only says the catalog has nothing to offer: the project is as it was.
         return Fail(err, parentPath + L": row \"" + key + L"\" created nothing");
     }
     if (FAILED(session.SaveProject(projectPath, error))) {
         return Fail(err, error);
     }
-    const std::wstring made = created != nullptr ? ItemPathOf(*created) : std::wstring(L"an item");
-    WriteText(out, made + L": created; " + projectPath + L" saved\n");
+    WriteText(out, ItemPathOf(*created) + L": created; " + projectPath + L" saved\n");
     return 0;
 }
 

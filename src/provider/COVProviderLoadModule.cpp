@@ -7,6 +7,7 @@
 #include "model/CSlaveLogicItem.h"
 #include "model/LiveLogicItems.h"
 #include "model/LogicResult.h"
+#include "provider/IOVariableLinks.h"
 #include "provider/LogicItemLink.h"
 #include "provider/ModuleSettingsLoad.h"
 #include "provider/PropertyHelpers.h"
@@ -87,6 +88,8 @@ HRESULT COVProvider::LoadModuleItem(IovProjectItem* item, IovProjectPropertyBag&
         return fail(linked);
     }
     module->SetHostItemId(identity.id);
+    // As for a slave: a later change of the module's PDO choice must find its saved variables.
+    LinkSavedIOVariableItems(*item, *module);
     return S_OK;
 }
 

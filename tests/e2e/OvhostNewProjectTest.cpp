@@ -95,7 +95,14 @@ TEST_F(OvhostNewProjectTest, NewBuildsABusFromAnEmptyTargetThatOpenShows) {
               "      Mod2  (ECATModule)\n",
               lines)
         << tree.out;
-    // Every item of the configuration is bound to its logic item again after the load.
+    // Every item of the configuration is bound to its logic item again after the load, and so is
+    // every I/O variable of a slave's or a module's process data.
+    for (size_t line = tree.out.find("(I/O variable)"); line != std::string::npos;
+         line = tree.out.find("(I/O variable)", line + 1)) {
+        EXPECT_NE(std::string::npos, tree.out.substr(line, tree.out.find('\n', line) - line).find("linked"))
+            << tree.out;
+    }
+    EXPECT_NE(std::string::npos, tree.out.find("(I/O variable)")) << tree.out;
     for (const char* item :
          {"EtherCAT Master  (ECATMaster)", "Device2  (ECATEbusSlave)", "Mod2  (ECATModule)"}) {
         const size_t line = tree.out.find(item);

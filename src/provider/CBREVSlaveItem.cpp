@@ -29,15 +29,7 @@ QX_CATCH_RETURN()
 
 HRESULT CBREVSlaveItem::Bind(const GUID* itemId, IUnknown* site, IUnknown* parent, IUnknown* host,
                              CzrProvider* owner) {
-    const HRESULT bound = CSlaveItem::Bind(itemId, site, parent, host, owner);
-    if (FAILED(bound) || owner == nullptr) {
-        return bound;
-    }
-    CqxComPtr<IovProjectItem> hostItem;
-    if (FAILED(QueryHostItem(hostItem.Receive())) || !hostItem) {
-        return bound;
-    }
-    return AdviseHostItem(hostItem.Get());
+    return AdviseOwnHostItem(CSlaveItem::Bind(itemId, site, parent, host, owner), owner);
 }
 
 HRESULT STDMETHODCALLTYPE CBREVSlaveItem::Unbind() noexcept {

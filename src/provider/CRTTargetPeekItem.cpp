@@ -27,15 +27,7 @@ HRESULT STDMETHODCALLTYPE CRTTargetPeekItem::VerifyOnTarget(bool, bool) noexcept
 
 HRESULT CRTTargetPeekItem::Bind(const GUID* itemId, IUnknown* site, IUnknown* parent, IUnknown* host,
                                 CzrProvider* owner) {
-    const HRESULT bound = CBasePeekItem::Bind(itemId, site, parent, host, owner);
-    if (FAILED(bound) || owner == nullptr) {
-        return bound;
-    }
-    CqxComPtr<IovProjectItem> hostItem;
-    if (FAILED(QueryHostItem(hostItem.Receive())) || !hostItem) {
-        return bound;
-    }
-    return AdviseHostItem(hostItem.Get());
+    return AdviseOwnHostItem(CBasePeekItem::Bind(itemId, site, parent, host, owner), owner);
 }
 
 HRESULT STDMETHODCALLTYPE CRTTargetPeekItem::BindToHost() noexcept try {

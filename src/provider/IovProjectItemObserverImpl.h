@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+class CzrProvider;
+
 namespace qx::ecat::configurator::ov {
 
 // The host's item observer for item class T: each event of a round is routed by its item's type
@@ -99,6 +101,20 @@ public:
             adviseCookie_ = cookie;
         }
         return advised;
+    }
+
+    // After the item's binding answered bound: a bound item that has an owner advises on its own
+    // host item (one without a host item advises nothing). bound, or the advise's failure.
+    // Throws std::bad_alloc.
+    HRESULT AdviseOwnHostItem(HRESULT bound, CzrProvider* owner) {
+        if (FAILED(bound) || owner == nullptr) {
+            return bound;
+        }
+        CqxComPtr<IovProjectItem> hostItem;
+        if (FAILED(static_cast<T*>(this)->QueryHostItem(hostItem.Receive())) || !hostItem) {
+            return bound;
+        }
+        return AdviseHostItem(hostItem.Get());
     }
 
     // Takes back the registration of AdviseHostItem on the item it was made on: the host's answer,

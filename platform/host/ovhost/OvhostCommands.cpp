@@ -169,16 +169,20 @@ HostProjectItem* FindItem(const HostSession& session, const std::wstring& path, 
     return item;
 }
 
+// The session of the command line's project and the item of the path in it, or null after the
+// failure's line (the project's or the item's).
+HostProjectItem* OpenItem(const CommandLine& line, HostSession& session, const std::wstring& path, std::FILE* err,
+                          int& exitCode) {
+    return OpenSession(line, session, err, exitCode) ? FindItem(session, path, err, exitCode) : nullptr;
+}
+
 int Menu(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (line.operands.size() != 2) {
         return UsageError(err, L"menu takes PROJECT and ITEM");
     }
     HostSession session;
     int exitCode = 0;
-    if (!OpenSession(line, session, err, exitCode)) {
-        return exitCode;
-    }
-    const HostProjectItem* item = FindItem(session, line.operands[1], err, exitCode);
+    const HostProjectItem* item = OpenItem(line, session, line.operands[1], err, exitCode);
     if (item == nullptr) {
         return exitCode;
     }
@@ -197,10 +201,7 @@ int Props(const CommandLine& line, std::FILE* out, std::FILE* err) {
     }
     HostSession session;
     int exitCode = 0;
-    if (!OpenSession(line, session, err, exitCode)) {
-        return exitCode;
-    }
-    const HostProjectItem* item = FindItem(session, line.operands[1], err, exitCode);
+    const HostProjectItem* item = OpenItem(line, session, line.operands[1], err, exitCode);
     if (item == nullptr) {
         return exitCode;
     }
@@ -214,10 +215,7 @@ int ResTree(const CommandLine& line, std::FILE* out, std::FILE* err) {
     }
     HostSession session;
     int exitCode = 0;
-    if (!OpenSession(line, session, err, exitCode)) {
-        return exitCode;
-    }
-    HostProjectItem* item = FindItem(session, line.operands[1], err, exitCode);
+    HostProjectItem* item = OpenItem(line, session, line.operands[1], err, exitCode);
     if (item == nullptr) {
         return exitCode;
     }
@@ -267,10 +265,7 @@ int Run(const CommandLine& line, std::FILE* out, std::FILE* err) {
     const std::wstring& named = line.operands[2];
     HostSession session;
     int exitCode = 0;
-    if (!OpenSession(line, session, err, exitCode)) {
-        return exitCode;
-    }
-    const HostProjectItem* item = FindItem(session, itemPath, err, exitCode);
+    const HostProjectItem* item = OpenItem(line, session, itemPath, err, exitCode);
     if (item == nullptr) {
         return exitCode;
     }

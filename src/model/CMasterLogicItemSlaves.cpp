@@ -5,8 +5,8 @@
 #include "model/LogicResult.h"
 #include "model/PlacedChild.h"
 
+#include <bitset>
 #include <memory>
-#include <set>
 
 namespace qx::ecat::configurator::logic {
 
@@ -78,14 +78,16 @@ std::int32_t CMasterLogicItem::CreateSlave(const SlaveInfo& identity, CSlaveLogi
 }
 
 std::uint16_t CMasterLogicItem::NextFreeNodeAddress() const {
-    std::set<std::uint16_t> used;
+    // Asked once for every slave a load builds: a flag per address keeps it one pass over the
+    // slaves without an allocation for each of them.
+    std::bitset<0x10000> used;
     for (const auto& child : GetChildren()) {
         if (const auto* const slave = dynamic_cast<const CSlaveLogicItem*>(child.get())) {
-            used.insert(slave->Settings().nodeAddress);
+            used.set(slave->Settings().nodeAddress);
         }
     }
     std::uint16_t address = FirstNodeAddress;
-    while (address != 0 && used.count(address) != 0) {
+    while (address != 0 && used.test(address)) {
         ++address;
     }
     return address;

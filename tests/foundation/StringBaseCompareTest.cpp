@@ -115,6 +115,48 @@ TYPED_TEST(StringBaseCompareTest, CompareRange) {
     }
 }
 
+// Equality decides plain ASCII texts without the system; it must still agree with the system's
+// ordering, also for the characters that the shortcut leaves to the system.
+TYPED_TEST(StringBaseCompareTest, EqualityAgreesWithTheOrderingOnEveryPairOfPrintableCharacters) {
+    for (int first = 0x20; first <= 0x7E; ++first) {
+        for (int second = 0x20; second <= 0x7E; ++second) {
+            const std::string left{'x', static_cast<char>(first)};
+            const std::string right{'X', static_cast<char>(second)};
+            const StringBase<TypeParam> a = Make<TypeParam>(left);
+            const StringBase<TypeParam> b = Make<TypeParam>(right);
+            ASSERT_EQ(a.Compare(b) == 0, a == b) << left << " " << right;
+            ASSERT_EQ(a.Compare(b.c_str()) == 0, a == b.c_str()) << left << " " << right;
+        }
+    }
+}
+
+TEST(StringBaseEqualityTest, TextsBeyondPlainAsciiAreLeftToTheSystem) {
+    const struct {
+        const wchar_t* a;
+        const wchar_t* b;
+        bool equal;
+    } cases[] = {
+        {L"Coupler 12", L"COUPLER 12", true},
+        {L"Coupler 12", L"Coupler 1", false},
+        {L"Coupler 12", L"Coupler 12 ", false},
+        {L"co-op", L"CO-OP", true},
+        {L"co-op", L"coop", false},
+        {L"it's", L"IT'S", true},
+        {L"\u00e9t\u00e9", L"\u00c9T\u00c9", true},
+        {L"Stra\u00dfe", L"STRA\u00dfE", true},
+        {L"\u00e9", L"e", false},
+        {L"", L"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
+        const StringBase<wchar_t> a(c.a);
+        const StringBase<wchar_t> b(c.b);
+        EXPECT_EQ(c.equal, a == b);
+        EXPECT_EQ(c.equal, a == c.b);
+        EXPECT_EQ(a.Compare(b) == 0, a == b);
+    }
+}
+
 TEST(CompareStringIgnoreCaseWTest, ComparesWideCStrings) {
     const struct {
         const wchar_t* a;

@@ -502,12 +502,12 @@ typename StringBase<T, R1, R2>::size_type StringBase<T, R1, R2>::FindLastNotOf(c
 
 template <typename T, typename R1, typename R2>
 bool StringBase<T, R1, R2>::operator==(const StringBase& other) const {
-    return Compare(other) == 0;
+    return detail::EqualSegmentsIgnoreCase(begin_, Length(), other.begin_, other.Length());
 }
 
 template <typename T, typename R1, typename R2>
 bool StringBase<T, R1, R2>::operator==(const T* text) const {
-    return Compare(text) == 0;
+    return detail::EqualCStringsIgnoreCase(begin_, text);
 }
 
 template <typename T, typename R1, typename R2>

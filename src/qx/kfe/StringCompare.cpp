@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace qx::kfe {
 
 namespace {
@@ -65,6 +67,64 @@ int CompareSegments(const T* a, const T* aEnd, const T* b, const T* bEnd) noexce
     return Sign(SystemCompare(a, static_cast<int>(aEnd - a), b, static_cast<int>(bEnd - b)));
 }
 
+// Printable ASCII but for the hyphen and the apostrophe, which the system's word sort weighs
+// apart from the other characters. The system weighs every one of these and, ignoring case,
+// tells them apart only by their letters' case-folded values in every locale and code page (the
+// ASCII range is the same in all of them, and a text of these bytes holds no lead byte), so two
+// texts made of them alone are level exactly when they fold to the same units.
+template <typename T>
+bool IsPlain(T unit) noexcept {
+    return unit >= 0x20 && unit <= 0x7E && unit != '-' && unit != '\'';
+}
+
+template <typename T>
+T FoldAscii(T unit) noexcept {
+    return unit >= 'A' && unit <= 'Z' ? static_cast<T>(unit + ('a' - 'A')) : unit;
+}
+
+template <typename T>
+bool AllPlain(const T* text, std::uint32_t length) noexcept {
+    for (std::uint32_t index = 0; index < length; ++index) {
+        if (!IsPlain(text[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Equality is asked far more often than order (sibling names, keys), and most of what is
+// compared is plain ASCII: those texts need no call into the system's sort tables.
+template <typename T>
+bool EqualSegments(const T* a, std::uint32_t aLength, const T* b, std::uint32_t bLength) noexcept {
+    if (aLength == bLength && std::equal(a, a + aLength, b)) {
+        return true;
+    }
+    if (AllPlain(a, aLength) && AllPlain(b, bLength)) {
+        return aLength == bLength && std::equal(a, a + aLength, b, [](T left, T right) {
+                   return FoldAscii(left) == FoldAscii(right);
+               });
+    }
+    return CompareSegments(a, a + aLength, b, b + bLength) == 0;
+}
+
+template <typename T>
+std::uint32_t CStringLength(const T* text) noexcept {
+    std::uint32_t length = 0;
+    while (text[length] != 0) {
+        ++length;
+    }
+    return length;
+}
+
+template <typename T>
+bool EqualCStrings(const T* a, const T* b) noexcept {
+    static constexpr T kEmpty[1] = {};
+    a = a != nullptr ? a : kEmpty;
+    b = b != nullptr ? b : kEmpty;
+    // Without NULs inside, the runs' ordering is the system's ordering of the two C strings.
+    return EqualSegments(a, CStringLength(a), b, CStringLength(b));
+}
+
 } // namespace
 
 int CompareStringIgnoreCaseW(const wchar_t* a, const wchar_t* b) {
@@ -84,6 +144,22 @@ int CompareSegmentsIgnoreCase(const char* a, std::uint32_t aLength, const char* 
 int CompareSegmentsIgnoreCase(const wchar_t* a, std::uint32_t aLength, const wchar_t* b,
                               std::uint32_t bLength) {
     return CompareSegments(a, a + aLength, b, b + bLength);
+}
+
+bool EqualSegmentsIgnoreCase(const char* a, std::uint32_t aLength, const char* b, std::uint32_t bLength) {
+    return EqualSegments(a, aLength, b, bLength);
+}
+
+bool EqualSegmentsIgnoreCase(const wchar_t* a, std::uint32_t aLength, const wchar_t* b, std::uint32_t bLength) {
+    return EqualSegments(a, aLength, b, bLength);
+}
+
+bool EqualCStringsIgnoreCase(const char* a, const char* b) {
+    return EqualCStrings(a, b);
+}
+
+bool EqualCStringsIgnoreCase(const wchar_t* a, const wchar_t* b) {
+    return EqualCStrings(a, b);
 }
 
 } // namespace detail

@@ -20,5 +20,12 @@ int CompareSegmentsIgnoreCase(const char* a, std::uint32_t aLength, const char* 
 int CompareSegmentsIgnoreCase(const wchar_t* a, std::uint32_t aLength, const wchar_t* b,
                               std::uint32_t bLength);
 
+// Whether the ordering above puts the two texts level, and likewise for two C strings (null is
+// the empty string). Texts of printable ASCII are decided without the system (see the source).
+bool EqualSegmentsIgnoreCase(const char* a, std::uint32_t aLength, const char* b, std::uint32_t bLength);
+bool EqualSegmentsIgnoreCase(const wchar_t* a, std::uint32_t aLength, const wchar_t* b, std::uint32_t bLength);
+bool EqualCStringsIgnoreCase(const char* a, const char* b);
+bool EqualCStringsIgnoreCase(const wchar_t* a, const wchar_t* b);
+
 } // namespace detail
 } // namespace qx::kfe

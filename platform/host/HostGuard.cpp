@@ -1,5 +1,7 @@
 #include "HostGuard.h"
 
+#include "HostResultText.h"
+
 #include <new>
 
 HRESULT HostResultFromCaughtException() noexcept {
@@ -10,4 +12,14 @@ HRESULT HostResultFromCaughtException() noexcept {
     } catch (...) {
         return E_FAIL;
     }
+}
+
+HRESULT HostResultFromCaughtException(const std::wstring& subject, std::wstring& error) noexcept {
+    const HRESULT result = HostResultFromCaughtException();
+    try {
+        error = subject + L": " + HostResultText(result);
+    } catch (...) {
+        error.clear();
+    }
+    return result;
 }

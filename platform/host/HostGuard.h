@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <windows.h>
 
 // The guard of the stand-in host's component-object methods: no exception may leave them. A
@@ -15,6 +17,16 @@
 
 // Only valid inside a catch handler: std::bad_alloc gives E_OUTOFMEMORY, anything else E_FAIL.
 HRESULT HostResultFromCaughtException() noexcept;
+
+// The same, for a step that reports its failures as a line: error becomes "subject: <code text>"
+// (or stays empty when even that line cannot be made).
+HRESULT HostResultFromCaughtException(const std::wstring& subject, std::wstring& error) noexcept;
+
+// For the steps that report a line: the line names the subject and the code.
+#define HOST_CATCH_REPORT(subject, error)                                                                    \
+    catch (...) {                                                                                            \
+        return ::HostResultFromCaughtException(subject, error);                                              \
+    }
 
 #define HOST_CATCH_RETURN()                                                                                  \
     catch (...) {                                                                                            \

@@ -85,7 +85,11 @@ HRESULT HostSession::OpenProject(const std::wstring& projectPath, std::wstring& 
         return result;
     }
     return S_OK;
-} HOST_CATCH_RETURN()
+} catch (...) {
+    // A project half made is closed again.
+    CloseProject();
+    return HostResultFromCaughtException(projectPath, error);
+}
 
 HRESULT HostSession::SaveProject(const std::wstring& projectPath, std::wstring& error) const noexcept {
     if (!project_) {

@@ -31,6 +31,8 @@ public:
     HRESULT OpenProject(const std::wstring& projectPath, std::wstring& error) noexcept;
     // Writes the project file. On failure error names the file.
     HRESULT SaveProject(const std::wstring& projectPath, std::wstring& error) const noexcept;
+    // Closes the project, if one is open, and keeps the module and its provider.
+    void CloseProject() noexcept;
     void Close() noexcept;
 
     HostProject* Project() const noexcept { return project_.Get(); }
@@ -38,8 +40,6 @@ public:
     const HostModuleLibrary& Module() const noexcept { return module_; }
 
 private:
-    void CloseProject() noexcept;
-
     HostModuleLibrary module_;
     std::wstring modulePath_;
     HostComPtr<IzrProvider> provider_;

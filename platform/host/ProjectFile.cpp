@@ -80,7 +80,7 @@ HRESULT LoadProjectFile(HostProject& project, const std::wstring& path, std::wst
     AddItems(*root, parse.tree.items);
     rollback.Complete();
     return S_OK;
-} HOST_CATCH_RETURN()
+} HOST_CATCH_REPORT(path, error)
 
 HRESULT SaveProjectFile(const HostProject& project, const std::wstring& path, std::wstring& error) noexcept try {
     error.clear();
@@ -100,4 +100,4 @@ HRESULT SaveProjectFile(const HostProject& project, const std::wstring& path, st
         error = SystemFailure(path, L"cannot be written", written);
     }
     return written;
-} HOST_CATCH_RETURN()
+} HOST_CATCH_REPORT(path, error)

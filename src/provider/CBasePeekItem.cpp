@@ -111,6 +111,11 @@ HRESULT CBasePeekItem::BindHostServices() noexcept {
 }
 
 HRESULT CBasePeekItem::DeleteLogicItem() noexcept {
+    // The link may own a logic item that this object never looked at (a load that failed
+    // before it came to the item): it is this object's to delete all the same.
+    if (!unbound_) {
+        ResolveLogicItem();
+    }
     unbound_ = true;
     ForgetDeadLink();
     logic::CCommonLogicItem* const item = logicItem_;

@@ -21,6 +21,8 @@ HRESULT STDMETHODCALLTYPE COVProvider::ProjectProviderMethod4(IUnknown* site) no
 HRESULT STDMETHODCALLTYPE COVProvider::DetachProject(IUnknown*) noexcept {
     site_.Reset();
     helper_ = nullptr;
+    // The records name items of the project that goes: a provider that lives on keeps none.
+    loadedItems_.clear();
     return S_OK;
 }
 

@@ -82,7 +82,12 @@ HRESULT STDMETHODCALLTYPE COVProvider::LoadProject(IUnknown* project) noexcept t
             break;
         }
         QXIM identity;
-        if (item->GetQXIM(&identity) != S_OK || !helper_->IsTargetType(identity.type)) {
+        const HRESULT identified = item->GetQXIM(&identity);
+        if (FAILED(identified)) {
+            // Passed over, a target would silently lose its whole bus for the session.
+            return identified;
+        }
+        if (identified != S_OK || !helper_->IsTargetType(identity.type)) {
             continue;
         }
         const HRESULT loaded = LoadItemTree(&identity.type, item.Get(), nullptr);
@@ -139,7 +144,13 @@ HRESULT COVProvider::LoadChildrenOfType(IovProjectItem* item, ChildTypeTest isCh
             return S_OK;
         }
         QXIM identity;
-        if (child->GetQXIM(&identity) != S_OK || !isChild(identity.type)) {
+        const HRESULT identified = child->GetQXIM(&identity);
+        if (FAILED(identified)) {
+            // A child whose identity cannot be read may be one of the item's own: the load of
+            // the item is not whole.
+            return identified;
+        }
+        if (identified != S_OK || !isChild(identity.type)) {
             continue;
         }
         const HRESULT loaded = LoadItemTree(&loadAs, child.Get(), parent);

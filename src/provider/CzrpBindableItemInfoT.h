@@ -70,16 +70,19 @@ public:
         if (FAILED(item->Bind(&request->id, nullptr, nullptr, provider->GetHostSite2(), provider))) {
             return false;
         }
-        if (itemUI == nullptr) {
-            provider->EnterItemInMapB(*request, item);
-        } else {
-            item->SetItemInfoField(this);
-        }
         try {
+            if (itemUI == nullptr) {
+                provider->EnterItemInMapB(*request, item);
+            } else {
+                item->SetItemInfoField(this);
+            }
             provider->EnterItemInMapA(*request, item);
         } catch (...) {
-            // The object is released by the caller; no map may keep it.
+            // The object is released by the caller: no map may keep it, and the binding is taken
+            // back, so that the host keeps no registration of an observer that is gone (an
+            // aggregated object dies with its last inner reference, whatever the outer holds).
             provider->RemoveItem(*request);
+            item->Unbind();
             throw;
         }
         return true;

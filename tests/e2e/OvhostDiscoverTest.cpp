@@ -90,7 +90,8 @@ TEST_F(OvhostDiscoverTest, TwoAdaptersCopiedIntoAnEmptyTargetGiveTheWholeTreeTha
               "      Drive Inputs-Position Actual Value  (I/O variable)  unbound, linked\n"
               "      Drive Outputs-Controlword  (I/O variable)  unbound, linked\n"
               "      Drive Outputs-Target Position  (I/O variable)  unbound, linked\n"
-              "Single Controller  (real-time target)  bound, valid, linked\n",
+              "Single Controller  (real-time target)  bound, valid, linked\n"
+              "  Offline Master  (ECATMaster)  bound, valid, linked\n",
               Tree(project));
 
     // The keys the reopened items were built from.

@@ -2,7 +2,9 @@
 // the records of the master, slave and module copiers with their labels and flags against the
 // project, and what copying each kind of record does to the project.
 
+#include "HostCreationServices.h"
 #include "HostDiscovery.h"
+#include "HostDiscoveryServices.h"
 #include "HostItemPath.h"
 #include "HostProject.h"
 #include "HostProjectItem.h"
@@ -322,6 +324,42 @@ TEST_F(DiscoverySessionTest, ModuleRecordsHaveTheStatusOfTheirSlotAndCopyReplace
         EXPECT_EQ(S_OK, Copy(c.chosen)) << e2e::Narrow(c.chosen);
         EXPECT_EQ(c.modules, Devices(Item(L"Controller/EtherCAT Master/Device4"))) << e2e::Narrow(c.chosen);
     }
+}
+
+TEST_F(DiscoverySessionTest, ACustomFpgaChassisWithFpgaSupportGetsItsFpgaOnlyModulesThatTheHostSupports) {
+    folder_.Write(L"HaltCustomFpgaWarning.gd", "output 3 = 1\noutput 5 = 0\n");
+    Open(L"discovery-targets.xml");
+    Services().SetOptionFlags(kHostFpgaSupportFlag);
+    // Product 22 comes from the controller as -22; 17, found in slot 3, is not listed for the
+    // maker's PCI vendor id.
+    session_.Project()->ModuleListService()->SetModules({{0x1C48, 17}, {0x1C47, 22}, {0x1C47, 30}, {0x1C47, 0xFFFF}});
+    ASSERT_EQ(S_OK, Discover(L"Controller").Copy({RowWith(L"(ID:0)")}));
+
+    // Plain detection's module in slot 1 is the chassis' own; the FPGA target takes only what
+    // FPGA mode alone finds, and the process data of the image stand beside them.
+    HostProjectItem& chassis = Item(L"Controller/EtherCAT Master/Device5");
+    std::vector<std::string> below;
+    for (const auto& child : chassis.Children()) {
+        std::string line = e2e::Narrow(child->Name());
+        for (const auto& grandchild : child->Children()) {
+            std::wstring location;
+            BSTR text = nullptr;
+            if (grandchild->Bag()->GetValue(kBrevLocationKey, &text) == S_OK) {
+                location = text;
+                SysFreeString(text);
+            }
+            line += " / " + e2e::Narrow(grandchild->Name()) + " " + e2e::Narrow(location);
+        }
+        below.push_back(line);
+    }
+    EXPECT_EQ((std::vector<std::string>{"QX 37377", "QX 7322 / QX 22 Slot 4", "AI 1", "DO 1"}),
+              below);
+    ULONG index = 0;
+    ASSERT_EQ(S_OK, chassis.Children().at(3)->Bag()->GetUInt32(kProcessDataIndexKey, &index));
+    EXPECT_EQ(0u, index);
+    ULONG kind = 99;
+    ASSERT_EQ(S_OK, chassis.Children().at(3)->Bag()->GetUInt32(kProcessDataKindKey, &kind));
+    EXPECT_EQ(1u, kind);
 }
 
 } // namespace

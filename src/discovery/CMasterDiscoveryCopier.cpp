@@ -174,7 +174,7 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_
         const auto found = records_.find(record);
         const bool message = std::any_of(messageRecords_.begin(), messageRecords_.end(),
                                          [&record](const QXIM& m) { return QXIM::Compare(m, record) == 0; });
-        if (found == records_.end() || message) {
+        if (found == records_.end() || message || !Copyable(found->second)) {
             continue;
         }
         const HRESULT copied = CopyAdapter(found->second);
@@ -185,6 +185,16 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_
     return S_OK;
 }
 QX_CATCH_RETURN()
+
+bool CMasterDiscoveryCopier::Copyable(const AdapterInfoRecord& adapter) const {
+    CqxComPtr<IovProjectItem> target;
+    QXIM targetRecord;
+    if (FAILED(GetSourceItem(target)) || FAILED(target->GetQXIM(&targetRecord))) {
+        return false;
+    }
+    return MessageFor(*target.Get(), targetRecord) == 0 && target_ != nullptr &&
+           target_->IsAdapterIndexFree(adapter.adapterIndex);
+}
 
 HRESULT CMasterDiscoveryCopier::CopyAdapter(const AdapterInfoRecord& adapter) {
     CqxComPtr<IovProjectItem> targetItem;

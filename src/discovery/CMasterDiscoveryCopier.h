@@ -44,6 +44,9 @@ protected:
 private:
     // The string id of the message that every record shows now, or 0.
     ULONG MessageFor(IovProjectItem& target, const QXIM& targetRecord) const;
+    // Whether the adapter's record was described as one to copy: no message stands for it and no
+    // master of the target uses the adapter. Throws std::bad_alloc.
+    bool Copyable(const AdapterInfoRecord& adapter) const;
     // One chosen adapter record into a master and its bus.
     HRESULT CopyAdapter(const AdapterInfoRecord& adapter);
 

@@ -52,8 +52,8 @@ bool OffersDiscovery(const CProviderHelper& helper, IovProjectItem& item, const 
     return slave != nullptr && slave->IsModularDevice();
 }
 
-// One copy expert bound to item (none for null) in new arrays of one entry each. E_OUTOFMEMORY
-// or the expert's failure with nothing handed out.
+// One copy expert bound to item (none for null, the deployment-expert factory's) in new arrays
+// of one entry each. E_OUTOFMEMORY or the expert's failure with nothing handed out.
 HRESULT HandOutExpert(COVProvider& provider, IovProjectItem* item, ULONG* count, GUID** providerIds,
                       IUnknown*** experts) {
     CQXComObject<CCopyExpert>* created = nullptr;
@@ -107,14 +107,9 @@ HRESULT STDMETHODCALLTYPE COVProvider::CreateDiscoveryExperts(IUnknown* item, UL
 QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE COVProvider::CreateDeploymentExperts(ULONG* count, GUID** providerIds,
-                                                               IUnknown*** experts) noexcept try {
-    const HRESULT cleared = NoExperts(count, providerIds, experts);
-    if (FAILED(cleared)) {
-        return cleared;
-    }
-    return HandOutExpert(*this, nullptr, count, providerIds, experts);
+                                                               IUnknown*** experts) noexcept {
+    return NoExperts(count, providerIds, experts);
 }
-QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE COVProvider::GetDependencies(const QXIM* item, ULONG* count,
                                                        IUnknown*** dependencies) noexcept try {

@@ -241,6 +241,13 @@ TEST_F(DiscoverySessionTest, MasterDiscoveryShowsOneMessageForEveryRecordWhenItC
     ASSERT_EQ(S_OK, Discover(L"Controller").Copy({RowWith(L"(ID:1)")}));
     Discover(L"Controller");
     EXPECT_EQ((std::vector<Row>{{adapter1, 0}, {adapter2 + L"(Already In Project)", 1}}), Rows());
+    // Chosen anyway, it copies nothing: the adapter keeps its one master.
+    EXPECT_EQ(S_OK, dialog_->Copy({RowWith(L"(ID:1)")}));
+    std::vector<std::wstring> masters;
+    for (const auto& child : Item(L"Controller").Children()) {
+        masters.push_back(child->Name());
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"EtherCAT Master"}), masters);
 }
 
 TEST_F(DiscoverySessionTest, SlaveRecordsHaveTheStatusOfTheirPositionAndCopyActsOnIt) {

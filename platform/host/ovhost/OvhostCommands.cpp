@@ -55,8 +55,9 @@ const wchar_t kUsage[] =
     L"                          line, its key and new, matching, different: REASON or not copyable:\n"
     L"                          REASON; a message instead of records as [message] TEXT\n"
     L"  discover PROJECT PARENT --controller ADDRESS --copy all|KEYS [--fpga-support]\n"
-    L"                          copy the records of the keys (comma-separated) or every copyable one,\n"
-    L"                          print the new items and save the project. ADDRESS names a controller\n"
+    L"                          copy the records of the keys (comma-separated), or every copyable one\n"
+    L"                          in the order --list prints them; print the new items and save the\n"
+    L"                          project. ADDRESS names a controller\n"
     L"                          of QXECATRPC_CONTROLLER_DIR, or a description file (FOLDER/NAME.xml);\n"
     L"                          it becomes the target's alias.value. Program files run are printed\n"
     L"                          on stderr as progress: NAME or warning: NAME with their inputs\n"
@@ -380,9 +381,9 @@ int New(const CommandLine& line, std::FILE* out, std::FILE* err) {
 bool ChooseRows(const HostDiscoveryDialog& dialog, const std::wstring& keys,
                 std::vector<const HostDiscoveryRow*>& chosen, std::wstring& error) {
     if (keys == L"all") {
-        for (const HostDiscoveryRow& row : dialog.Rows()) {
-            if (!row.IsFolder() && row.Copyable()) {
-                chosen.push_back(&row);
+        for (const HostDiscoveryRow* row : ListingOrder(dialog)) {
+            if (!row->IsFolder() && row->Copyable()) {
+                chosen.push_back(row);
             }
         }
         return true;

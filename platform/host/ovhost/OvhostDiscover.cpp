@@ -56,11 +56,7 @@ bool PointAtController(HostProject& project, HostProjectItem& item, const std::w
     return true;
 }
 
-std::wstring FormatDiscoveryRows(const HostDiscoveryDialog& dialog) {
-    std::wstring folders;
-    std::wstring records;
-    // The copier hands its records out in an order of its own; the user reads them by adapter,
-    // position or slot.
+std::vector<const HostDiscoveryRow*> ListingOrder(const HostDiscoveryDialog& dialog) {
     std::vector<const HostDiscoveryRow*> rows;
     for (const HostDiscoveryRow& row : dialog.Rows()) {
         rows.push_back(&row);
@@ -69,7 +65,13 @@ std::wstring FormatDiscoveryRows(const HostDiscoveryDialog& dialog) {
         return std::make_tuple(a->identified, IdentityNumber(a->key), a->key) <
                std::make_tuple(b->identified, IdentityNumber(b->key), b->key);
     });
-    for (const HostDiscoveryRow* listed : rows) {
+    return rows;
+}
+
+std::wstring FormatDiscoveryRows(const HostDiscoveryDialog& dialog) {
+    std::wstring folders;
+    std::wstring records;
+    for (const HostDiscoveryRow* listed : ListingOrder(dialog)) {
         const HostDiscoveryRow& row = *listed;
         if (row.IsFolder()) {
             folders += row.key + L"  [folder]\n";

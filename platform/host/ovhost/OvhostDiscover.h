@@ -17,6 +17,11 @@ class HostProjectItem;
 bool PointAtController(HostProject& project, HostProjectItem& item, const std::wstring& controller,
                        std::wstring& error);
 
+// The copier hands its records out in an order of its own; the user reads them, and --copy all
+// copies them, by adapter, position or slot: messages and the folder first, then by the number
+// of the identity part, then by key.
+std::vector<const HostDiscoveryRow*> ListingOrder(const HostDiscoveryDialog& dialog);
+
 // The dialog's rows as ovhost discover --list prints them: the folder row first ("KEY  [folder]"),
 // then each record indented by two spaces, its key and what it is against the project: "new",
 // "matching", "different: REASON" (copying replaces what the project holds), or

@@ -329,6 +329,10 @@ HRESULT CSlaveDiscoveryCopier::FindOrCopyHead(std::uint16_t position, logic::CMa
             break;
         }
         SlaveDiscoveryEntry& entry = before->second;
+        // An E-bus device stands only under an Ethernet slave: one behind a chassis has no head.
+        if (IsChassisIdentity(entry.identity)) {
+            break;
+        }
         if (entry.status == kInProject) {
             logic::CSlaveLogicItem* placed = nullptr;
             const std::int32_t located = master->FindSlaveByPosition(p, &placed);

@@ -284,6 +284,19 @@ TEST_F(DiscoverySessionTest, SlaveRecordsHaveTheStatusOfTheirPositionAndCopyActs
     }
 }
 
+TEST_F(DiscoverySessionTest, AnEbusDeviceBehindAChassisGetsNoItemOnEitherRoad) {
+    Open(L"discovery-targets.xml");
+    PointAt(L"Controller", L"127.0.0.20");
+    ASSERT_EQ(S_OK, Discover(L"Controller").Copy({RowWith(L"(ID:0)")}));
+    EXPECT_EQ("Device:7322@0", Devices(Item(L"Controller/EtherCAT Master")));
+
+    Discover(L"Controller/EtherCAT Master");
+    EXPECT_EQ((std::vector<Row>{{L"EC-X9 (Address 0) (Already In Project)", 1}, {L"VF-D04 (Address 1) ", 0}}),
+              Rows());
+    EXPECT_EQ(static_cast<HRESULT>(0x800544AB), Copy(L"(Address 1)"));
+    EXPECT_EQ("Device:7322@0", Devices(Item(L"Controller/EtherCAT Master")));
+}
+
 TEST_F(DiscoverySessionTest, SlaveDiscoveryOfAnOfflineMasterOrABrokenBusShowsItsMessage) {
     Open(L"discovery-targets.xml");
     Discover(L"Single Controller/Offline Master");

@@ -346,6 +346,48 @@ TEST_F(DiscoverySessionTest, ModuleRecordsHaveTheStatusOfTheirSlotAndCopyReplace
     }
 }
 
+TEST_F(DiscoverySessionTest, ChassisModulesAreMatchedAgainstTheModrixItemsOfItsFpgaTarget) {
+    Open(L"discovery-targets.xml");
+    PointAt(L"Controller", L"127.0.0.20");
+    ASSERT_EQ(S_OK, Discover(L"Controller").Copy({RowWith(L"(ID:0)")}));
+    HostProjectItem& chassis = Item(L"Controller/EtherCAT Master/Device");
+    // The host's FPGA target of the chassis holds a Modrix item of the detected model in slot 2
+    // and one of model 5 in slot 3.
+    HostComPtr<IovFpgaTargetService> targets;
+    HostComPtr<IovModrixModuleService> modules;
+    ASSERT_EQ(S_OK, session_.Project()->QueryService(__uuidof(IovFpgaTargetService), __uuidof(IovFpgaTargetService),
+                                                     reinterpret_cast<void**>(targets.Receive())));
+    ASSERT_EQ(S_OK, session_.Project()->QueryService(__uuidof(IovModrixModuleService),
+                                                     __uuidof(IovModrixModuleService),
+                                                     reinterpret_cast<void**>(modules.Receive())));
+    HostItemRecord chassisRecord;
+    chassisRecord.Record().id = chassis.Id();
+    HostItemRecord target;
+    ASSERT_EQ(S_OK, targets->CreateFpgaTarget(chassisRecord.Get(), L"FPGA", L"", target.Get()));
+    HostProjectItem* const targetItem = session_.Project()->FindItemById(target.Record().id);
+    ASSERT_NE(nullptr, targetItem);
+    for (const auto& [model, slot] : {std::pair<ULONG, ULONG>{0x9201, 2}, {5, 3}}) {
+        HostComPtr<IUnknown> made;
+        ASSERT_EQ(S_OK, modules->CreateModule(0x1C47, model, slot, static_cast<IovProjectItem*>(targetItem),
+                                              made.Receive()));
+    }
+    Services().AddImage(L"ECAT_BrevModule.png");
+    Services().AddImage(L"ECAT_BrevModuleWarning.png");
+
+    PointAt(L"Controller", L"127.0.0.21");
+    Discover(L"Controller/EtherCAT Master/Device");
+    EXPECT_EQ((std::vector<Row>{
+                  {L"EC-AI2 (Slot 2) \n" + Text(157), 1},
+                  {L"EC-AI2 (Slot 3) \n" + Text(142) + L"5" + Text(158), 1},
+                  {L"EC-AI2 (Slot 4) ", 0},
+              }),
+              Rows());
+    const HostDiscoveryRow* free = RowWith(L"(Slot 4)");
+    ASSERT_NE(nullptr, free);
+    EXPECT_EQ(Services().ImageIcon(L"ECAT_BrevModule.png"), free->description.icon);
+    EXPECT_EQ(Services().ImageIcon(L"ECAT_BrevModuleWarning.png"), RowWith(L"(Slot 3)")->description.icon);
+}
+
 TEST_F(DiscoverySessionTest, ACustomFpgaChassisWithFpgaSupportGetsItsFpgaOnlyModulesThatTheHostSupports) {
     folder_.Write(L"HaltCustomFpgaWarning.gd", "output 3 = 1\noutput 5 = 0\n");
     Open(L"discovery-targets.xml");

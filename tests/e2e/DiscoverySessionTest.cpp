@@ -388,6 +388,25 @@ TEST_F(DiscoverySessionTest, ChassisModulesAreMatchedAgainstTheModrixItemsOfItsF
     EXPECT_EQ(Services().ImageIcon(L"ECAT_BrevModuleWarning.png"), RowWith(L"(Slot 3)")->description.icon);
 }
 
+TEST_F(DiscoverySessionTest, AModuleDetectionThatFailsShowsTheMessageOfItsCode) {
+    const struct {
+        const wchar_t* controller;
+        UINT message;
+    } cases[] = {
+        {L"127.0.0.22", 165},
+        {L"127.0.0.23", 170},
+        {L"127.0.0.24", 119},
+    };
+    for (const auto& c : cases) {
+        Open(L"discovery-targets.xml");
+        PointAt(L"Controller", L"127.0.0.20");
+        ASSERT_EQ(S_OK, Discover(L"Controller").Copy({RowWith(L"(ID:0)")}));
+        PointAt(L"Controller", c.controller);
+        Discover(L"Controller/EtherCAT Master/Device");
+        EXPECT_EQ((std::vector<Row>{{Text(c.message), 1}}), Rows()) << e2e::Narrow(c.controller);
+    }
+}
+
 TEST_F(DiscoverySessionTest, ACustomFpgaChassisWithFpgaSupportGetsItsFpgaOnlyModulesThatTheHostSupports) {
     folder_.Write(L"HaltCustomFpgaWarning.gd", "output 3 = 1\noutput 5 = 0\n");
     Open(L"discovery-targets.xml");

@@ -229,6 +229,7 @@ TEST_F(OvhostDiscoverTest, MessagesStandInsteadOfRecordsWhenTheControllerCannotB
          "either reconnecting the cable correctly or  disabling cable redundancy.\n"},
         // The server's own reason: nothing but the folder.
         {L"discovery-bus.xml", L"Bus Controller/EtherCAT Master", L"127.0.0.18", "ECAT Provider  [folder]\n"},
+        {L"discovery-bus.xml", L"Bus Controller/EtherCAT Master", L"127.0.0.25", "ECAT Provider  [folder]\n"},
     };
     for (const auto& c : cases) {
         const auto run = Discover(Project(c.fixture), c.parent, c.controller, L"--list");

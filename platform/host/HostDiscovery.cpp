@@ -58,6 +58,7 @@ HRESULT HostDiscoveryDialog::Open(IzrProvider& provider, HostProjectItem& parent
     rows_.clear();
     copier_.Reset();
     expert_.Reset();
+    registration_ = HostRegistrationRecorder::Create();
     HostComPtr<IovDiscoveryExpertFactory> factory;
     HRESULT result = factory.QueryFrom(&provider);
     if (FAILED(result)) {

@@ -235,6 +235,12 @@ TEST_F(HostDiscoveryTest, RowsAreKeyedByTheLabelsIdentityPartAndKeepWhatFollowsA
     EXPECT_TRUE(IsEqualGUID(kRecordType, dialog.RegisteredTypes()[0]));
     EXPECT_EQ(&dialog.Rows()[4], dialog.FindRow(L"Unit (2) (Slot 3) #2"));
     EXPECT_EQ(nullptr, dialog.FindRow(L"Unit (2)"));
+
+    // Opened again, the dialog shows this run's registration and records only.
+    ASSERT_EQ(S_OK, dialog.Open(*provider_.Get(), *bus_.Get(), error));
+    EXPECT_EQ(1u, dialog.Experts().size());
+    EXPECT_EQ(1u, dialog.RegisteredTypes().size());
+    EXPECT_EQ(std::size(expected), dialog.Rows().size());
 }
 
 TEST_F(HostDiscoveryTest, CopyHandsTheChosenRecordsToTheCopierInTheCallersOrder) {

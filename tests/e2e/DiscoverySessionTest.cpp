@@ -14,6 +14,9 @@
 #include "host/ProjectProvider.h"
 
 #include "E2eSupport.h"
+#include "support/MallocSpy.h"
+#include "support/RefusalLoop.h"
+#include "support/TaskAllocatorRefusals.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +298,36 @@ TEST_F(DiscoverySessionTest, AnEbusDeviceBehindAChassisGetsNoItemOnEitherRoad) {
               Rows());
     EXPECT_EQ(static_cast<HRESULT>(0x800544AB), Copy(L"(Address 1)"));
     EXPECT_EQ("Device:7322@0", Devices(Item(L"Controller/EtherCAT Master")));
+}
+
+TEST_F(DiscoverySessionTest, ASlaveCopyThatRunsOutOfTaskMemoryLeavesTheProjectAsItWas) {
+    Open(L"discovery-bus.xml");
+    Discover(L"Bus Controller/EtherCAT Master");
+    const HostDiscoveryRow* drive = RowWith(L"(Address 4)");
+    ASSERT_NE(nullptr, drive);
+    HostProjectItem& master = Item(L"Bus Controller/EtherCAT Master");
+
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        const HRESULT result = loop.Run([&] { return dialog_->Copy({drive}); });
+        const std::string devices = Devices(master);
+        if (loop.Refused()) {
+            // The model's codes for memory that ran out, a slave whose construction ran out of it,
+            // and the host's answer to an I/O-variable item asked for without its name.
+            const HRESULT expected[] = {E_OUTOFMEMORY, static_cast<HRESULT>(0x80054401),
+                                        static_cast<HRESULT>(0x80054483), E_INVALIDARG};
+            EXPECT_NE(std::end(expected), std::find(std::begin(expected), std::end(expected), result))
+                << loop << ": " << std::hex << result;
+            EXPECT_EQ("Coupler:3088@0{Outputs:2626@1}", devices) << loop;
+        } else {
+            EXPECT_EQ(S_OK, result);
+            EXPECT_EQ("Coupler:3088@0{Outputs:2626@1},Device:768@4", devices);
+        }
+        session_.Project()->ReleaseDetachedObjects();
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
 }
 
 TEST_F(DiscoverySessionTest, SlaveDiscoveryOfAnOfflineMasterOrABrokenBusShowsItsMessage) {

@@ -102,3 +102,24 @@ HRESULT STDMETHODCALLTYPE HostModrixModuleService::CreateModule(ULONG, ULONG ide
     return S_OK;
 }
 HOST_CATCH_RETURN()
+
+HRESULT STDMETHODCALLTYPE HostModrixModuleService::GetChassisContainer(IUnknown* chassisItem,
+                                                                       IUnknown** container) noexcept {
+    if (container == nullptr) {
+        return E_POINTER;
+    }
+    *container = nullptr;
+    if (chassisItem == nullptr) {
+        return E_POINTER;
+    }
+    if (project_ == nullptr) {
+        return kHostItemDetached;
+    }
+    HostProjectItem* const item = project_->ItemOfObject(chassisItem);
+    if (item == nullptr) {
+        return E_INVALIDARG;
+    }
+    *container = static_cast<IovProjectItem*>(item);
+    (*container)->AddRef();
+    return S_OK;
+}

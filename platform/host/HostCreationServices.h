@@ -58,6 +58,9 @@ public:
     // project or a slot above 65535.
     HRESULT STDMETHODCALLTYPE CreateModule(ULONG vendorId, ULONG identityCode, ULONG slot, IUnknown* parent,
                                            IUnknown** created) noexcept override;
+    // The chassis item itself: its process data items stand below it. E_POINTER for a null
+    // argument, E_INVALIDARG for an item that is no item of the project.
+    HRESULT STDMETHODCALLTYPE GetChassisContainer(IUnknown* chassisItem, IUnknown** container) noexcept override;
 
 protected:
     explicit HostModrixModuleService(HostProject* project) noexcept : project_(project) {}

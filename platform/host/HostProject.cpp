@@ -1,6 +1,7 @@
 #include "HostProject.h"
 
 #include "HostCreationServices.h"
+#include "HostDiscoveryServices.h"
 #include "HostGuard.h"
 #include "HostItemRecord.h"
 #include "HostProviderCallback.h"
@@ -57,6 +58,8 @@ HostProject::HostProject()
       ioVariableService_(HostIOVariableService::Create(this)),
       fpgaTargetService_(HostFpgaTargetService::Create(this)),
       modrixModuleService_(HostModrixModuleService::Create(this)),
+      processDataItemService_(HostProcessDataItemService::Create(this)),
+      moduleListService_(HostModuleListService::Create()),
       providerHost_(HostProviderHost::Create()),
       callback_(HostProviderCallback::Create(this)),
       targetTypes_(std::begin(kRealTimeTargetTypes), std::end(kRealTimeTargetTypes)) {}
@@ -208,6 +211,7 @@ void HostProject::Close() noexcept {
     ioVariableService_->DetachProject();
     fpgaTargetService_->DetachProject();
     modrixModuleService_->DetachProject();
+    processDataItemService_->DetachProject();
     callback_->DetachProject();
     if (provider_) {
         provider_->Shutdown();
@@ -271,6 +275,12 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     }
     if (IsEqualGUID(service, __uuidof(IovModrixModuleService))) {
         return modrixModuleService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(IovProcessDataItemService))) {
+        return processDataItemService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(IovModuleListService))) {
+        return moduleListService_->QueryInterface(iid, out);
     }
     if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
         return E_NOINTERFACE;

@@ -14,6 +14,8 @@
 class HostServicesObject;
 class HostFpgaTargetService;
 class HostModrixModuleService;
+class HostProcessDataItemService;
+class HostModuleListService;
 class HostProviderCallback;
 class HostProviderHost;
 
@@ -47,6 +49,8 @@ public:
     HostIdentityService* IdentityService() const noexcept { return identityService_.Get(); }
     // The I/O-variable service of the site, which makes the host's I/O-variable items.
     HostIOVariableService* IOVariableService() const noexcept { return ioVariableService_.Get(); }
+    // The module list service of the site, which names the Modrix modules the host supports.
+    HostModuleListService* ModuleListService() const noexcept { return moduleListService_.Get(); }
     // The host object the provider is given; it records what the module tells it.
     HostProviderHost* ProviderHost() const noexcept { return providerHost_.Get(); }
     // The item with the id anywhere in the tree, or null.
@@ -185,7 +189,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) noexcept override;
 
     // --- IovServiceProvider: the host services, the item-identity service, the I/O-variable
-    // service, the FPGA-target service and the Modrix module service; E_NOINTERFACE for any
+    // service, the FPGA-target service, the Modrix module service, the process data item service
+    // and the module list service; E_NOINTERFACE for any
     // other.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
 
@@ -201,6 +206,8 @@ private:
     HostComPtr<HostIOVariableService> ioVariableService_;
     HostComPtr<HostFpgaTargetService> fpgaTargetService_;
     HostComPtr<HostModrixModuleService> modrixModuleService_;
+    HostComPtr<HostProcessDataItemService> processDataItemService_;
+    HostComPtr<HostModuleListService> moduleListService_;
     HostComPtr<HostProviderHost> providerHost_;
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;

@@ -2,6 +2,7 @@
 
 #include "provider/COVProvider.h"
 
+#include "discovery/CCopyExpert.h"
 #include "framework/BoundaryGuard.h"
 #include "framework/CQXComObject.h"
 #include "framework/InterfaceArrayHolder.h"
@@ -9,6 +10,8 @@
 #include "provider/CProjectDependencyItem.h"
 #include "provider/CProviderHelper.h"
 #include "provider/ItemTypes.h"
+#include "provider/LogicItemLink.h"
+#include "model/CSlaveLogicItem.h"
 
 #include <host/Project.h>
 
@@ -32,13 +35,76 @@ bool IsOwnItemType(const std::vector<GUID>& own, const GUID& type) noexcept {
     return std::any_of(own.begin(), own.end(), [&type](const GUID& entry) { return ::IsEqualGUID(entry, type); });
 }
 
+// Whether discovery runs under the item: a real-time target, a master, a chassis, or an Ethernet
+// or E-bus slave whose logic item is modular.
+bool OffersDiscovery(const CProviderHelper& helper, IovProjectItem& item, const GUID& type) {
+    if (helper.IsTargetType(type) || IsECATMasterType(&type) || IsECATBrevSlaveType(&type)) {
+        return true;
+    }
+    if (!IsECATEnetSlaveType(&type) && !IsECATEbusSlaveType(&type)) {
+        return false;
+    }
+    CqxComPtr<IovProjectPropertyBag> bag;
+    if (item.GetPropertyBag(bag.Receive()) != S_OK || !bag) {
+        return false;
+    }
+    const auto* const slave = LinkedLogicItem<logic::CSlaveLogicItem>(*bag.Get());
+    return slave != nullptr && slave->IsModularDevice();
+}
+
+// One copy expert bound to item (none for null, the deployment-expert factory's) in new arrays
+// of one entry each. E_OUTOFMEMORY or the expert's failure with nothing handed out.
+HRESULT HandOutExpert(COVProvider& provider, IovProjectItem* item, ULONG* count, GUID** providerIds,
+                      IUnknown*** experts) {
+    CQXComObject<CCopyExpert>* created = nullptr;
+    const HRESULT made = CQXComObject<CCopyExpert>::CreateInstance(&created);
+    if (made != S_OK) {
+        return made;
+    }
+    CqxComPtr<IpcExpert3> expert(created);
+    const HRESULT initialised = created->Init(&provider, item);
+    if (FAILED(initialised)) {
+        return initialised;
+    }
+    auto* const ids = static_cast<GUID*>(::CoTaskMemAlloc(sizeof(GUID)));
+    InterfaceArrayHolder<IUnknown> block;
+    if (ids == nullptr || !block.TryAllocate(1)) {
+        ::CoTaskMemFree(ids);
+        return E_OUTOFMEMORY;
+    }
+    ids[0] = provider.GetProviderGuid();
+    CqxComPtr<IUnknown> unknown;
+    const HRESULT queried = unknown.QueryFrom(expert.Get());
+    if (FAILED(queried)) {
+        ::CoTaskMemFree(ids);
+        return queried;
+    }
+    block[0] = unknown.Detach();
+    block.Detach(experts, count);
+    *providerIds = ids;
+    return S_OK;
+}
+
 } // namespace
 
-// Copying from a live controller comes with the copy expert; until then no item offers it.
-HRESULT STDMETHODCALLTYPE COVProvider::CreateDiscoveryExperts(IUnknown*, ULONG* count, GUID** providerIds,
-                                                              IUnknown*** experts) noexcept {
-    return NoExperts(count, providerIds, experts);
+HRESULT STDMETHODCALLTYPE COVProvider::CreateDiscoveryExperts(IUnknown* item, ULONG* count, GUID** providerIds,
+                                                              IUnknown*** experts) noexcept try {
+    const HRESULT cleared = NoExperts(count, providerIds, experts);
+    if (FAILED(cleared) || item == nullptr) {
+        return cleared;
+    }
+    CqxComPtr<IovProjectItem> parent;
+    if (FAILED(parent.QueryFrom(item))) {
+        return S_OK;
+    }
+    QXIM identity;
+    if (parent->GetQXIM(&identity) != S_OK ||
+        !OffersDiscovery(CProviderHelper::Instance(), *parent.Get(), identity.type)) {
+        return S_OK;
+    }
+    return HandOutExpert(*this, parent.Get(), count, providerIds, experts);
 }
+QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE COVProvider::CreateDeploymentExperts(ULONG* count, GUID** providerIds,
                                                                IUnknown*** experts) noexcept {

@@ -27,6 +27,16 @@ inline std::wstring BusModule() {
     return folder + L"bus-module\\paxumecat.zrx";
 }
 
+// The copy of the module in bin/discovery-module, beside the device profiles of the end-to-end
+// buses and of the maker's chassis, as a full path.
+inline std::wstring DiscoveryModule() {
+    wchar_t exe[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder(exe, length);
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder + L"discovery-module\\paxumecat.zrx";
+}
+
 // A text of ASCII units as bytes, for messages and command lines.
 inline std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());

@@ -1,6 +1,7 @@
 // The host interfaces are called by position, so each declared method must sit in the vtable
 // slot the host gives it (QueryInterface, AddRef and Release being 0, 1 and 2).
 
+#include <host/CopyFramework.h>
 #include <host/CreateNew.h>
 #include <host/HostServices.h>
 #include <host/ItemObject.h>
@@ -55,6 +56,24 @@ TEST(HostInterfaceLayoutTest, CreationMethodsSitAtTheirChosenPositions) {
     EXPECT_EQ(3u, VtableSlot(&IovModrixModuleService::CreateModule));
     EXPECT_EQ(3u, VtableSlot(&IovProjectItemNewMenu::GetNewMenuTypes));
     EXPECT_EQ(8u, VtableSlot(&IzrCreateNewWizard::CreateItem));
+}
+
+// The copier's slots the host gives, and the sinks' and services' positions; the sinks' are the
+// host's too, though their IIDs are this stand-in's own.
+TEST(HostInterfaceLayoutTest, CopyFrameworkMethodsSitAtTheHostsPositions) {
+    EXPECT_EQ(3u, VtableSlot(&IpcExpert3::RegisterTypes));
+    EXPECT_EQ(4u, VtableSlot(&IpcExpert3::CreateCopier));
+    EXPECT_EQ(3u, VtableSlot(&IpcCopier3::EnumItems));
+    EXPECT_EQ(4u, VtableSlot(&IpcCopier3::DescribeItem));
+    EXPECT_EQ(8u, VtableSlot(&IpcCopier3::Copy));
+    EXPECT_EQ(16u, VtableSlot(&IpcCopier3::CopierMethod16));
+    EXPECT_EQ(3u, VtableSlot(&IpcCopySource::GetSourceItem));
+    EXPECT_EQ(6u, VtableSlot(&IpcTypeSink::RegisterType));
+    EXPECT_EQ(3u, VtableSlot(&IpcExpertSink::RegisterExpert));
+    EXPECT_EQ(3u, VtableSlot(&IpcDescriptionSink::DescribeRecord));
+    EXPECT_EQ(4u, VtableSlot(&IovModrixModuleService::GetChassisContainer));
+    EXPECT_EQ(8u, VtableSlot(&IovProcessDataItemService::CreateProcessDataItem));
+    EXPECT_EQ(3u, VtableSlot(&IovModuleListService::GetModuleList));
 }
 
 TEST(HostInterfaceLayoutTest, ProjectAndPropertyBagMethodsSitAtTheHostsPositions) {

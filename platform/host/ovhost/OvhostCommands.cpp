@@ -6,6 +6,7 @@
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostSession.h"
+#include "OvhostDiscover.h"
 #include "OvhostMenu.h"
 #include "OvhostNew.h"
 #include "OvhostOutput.h"
@@ -16,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -47,6 +49,18 @@ const wchar_t kUsage[] =
     L"  new PROJECT PARENT ROW [--fpga-support]\n"
     L"                          create the item of the row whose key is ROW under PARENT and save\n"
     L"                          the project; --fpga-support lets the host report its FPGA support\n"
+    L"  discover PROJECT PARENT --controller ADDRESS --list [--fpga-support]\n"
+    L"                          print what the controller holds under PARENT (a target, master or\n"
+    L"                          slave) against the project: the copier's folder, then one record a\n"
+    L"                          line, its key and new, matching, different: REASON or not copyable:\n"
+    L"                          REASON; a message instead of records as [message] TEXT\n"
+    L"  discover PROJECT PARENT --controller ADDRESS --copy all|KEYS [--fpga-support]\n"
+    L"                          copy the records of the keys (comma-separated), or every copyable one\n"
+    L"                          in the order --list prints them; print the new items and save the\n"
+    L"                          project. ADDRESS names a controller\n"
+    L"                          of QXECATRPC_CONTROLLER_DIR, or a description file (FOLDER/NAME.xml);\n"
+    L"                          it becomes the target's alias.value. Program files run are printed\n"
+    L"                          on stderr as progress: NAME or warning: NAME with their inputs\n"
     L"\n"
     L"ITEM and PARENT are an item's path in the tree: the names from the top-level item down,\n"
     L"joined with \"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\". A ROW key is written\n"
@@ -62,6 +76,8 @@ struct CommandLine {
     std::vector<std::wstring> operands;
     std::wstring modulePath;
     std::wstring pageScript;
+    std::wstring controller;
+    std::wstring copy;
     bool tree = false;
     bool list = false;
     bool fpgaSupport = false;
@@ -100,6 +116,12 @@ bool Parse(const std::vector<std::wstring>& arguments, CommandLine& line, std::w
                 return false;
             }
             line.pageScript = arguments[++i];
+        } else if (argument == L"--controller" || argument == L"--copy") {
+            if (i + 1 == arguments.size()) {
+                error = argument + L" needs a value";
+                return false;
+            }
+            (argument == L"--controller" ? line.controller : line.copy) = arguments[++i];
         } else if (argument == L"--module") {
             if (i + 1 == arguments.size()) {
                 error = L"--module needs a path";
@@ -355,6 +377,109 @@ int New(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 0;
 }
 
+// The rows of the keys the user gave ("all": every copyable record), or null after the line.
+bool ChooseRows(const HostDiscoveryDialog& dialog, const std::wstring& keys,
+                std::vector<const HostDiscoveryRow*>& chosen, std::wstring& error) {
+    if (keys == L"all") {
+        for (const HostDiscoveryRow* row : ListingOrder(dialog)) {
+            if (!row->IsFolder() && row->Copyable()) {
+                chosen.push_back(row);
+            }
+        }
+        return true;
+    }
+    for (size_t start = 0; start <= keys.size();) {
+        const size_t comma = std::min(keys.find(L',', start), keys.size());
+        const std::wstring key = keys.substr(start, comma - start);
+        const HostDiscoveryRow* row = dialog.FindRow(key);
+        if (row == nullptr) {
+            error = L"no record \"" + key + L"\" (ovhost discover PROJECT PARENT --controller ADDRESS --list lists them)";
+            return false;
+        }
+        if (row->IsFolder() || !row->Copyable()) {
+            error = L"record \"" + key + L"\" cannot be copied" + (row->remark.empty() ? L"" : L": " + row->remark);
+            return false;
+        }
+        chosen.push_back(row);
+        start = comma + 1;
+    }
+    return true;
+}
+
+void CollectItems(const HostProjectItem& item, std::vector<const HostProjectItem*>& items) {
+    for (const auto& child : item.Children()) {
+        items.push_back(child.Get());
+        CollectItems(*child.Get(), items);
+    }
+}
+
+int Discover(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.controller.empty() || line.list == !line.copy.empty()) {
+        return UsageError(err, L"discover takes PROJECT, PARENT, --controller ADDRESS and --list or --copy KEYS");
+    }
+    const std::wstring& projectPath = line.operands[0];
+    const std::wstring& parentPath = line.operands[1];
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* parent = OpenItem(line, session, parentPath, err, exitCode);
+    if (parent == nullptr) {
+        return exitCode;
+    }
+    HostServicesObject& services = *session.Project()->Services();
+    if (line.fpgaSupport) {
+        services.SetOptionFlags(kHostFpgaSupportFlag);
+    }
+    std::wstring error;
+    if (!PointAtController(*session.Project(), *parent, line.controller, error)) {
+        return Fail(err, parentPath + L": " + error);
+    }
+    HostDiscoveryDialog dialog;
+    const HRESULT opened = dialog.Open(*session.Provider(), *parent, error);
+    WriteText(err, FormatProgramRuns(services.ProgramRuns(), 0));
+    if (FAILED(opened)) {
+        return Fail(err, parentPath + L": " + error);
+    }
+    if (opened == S_FALSE) {
+        return Fail(err, parentPath + L": the provider offers no discovery under this item");
+    }
+    if (line.list) {
+        WriteText(out, FormatDiscoveryRows(dialog));
+        return 0;
+    }
+    std::vector<const HostDiscoveryRow*> chosen;
+    if (!ChooseRows(dialog, line.copy, chosen, error)) {
+        return Fail(err, parentPath + L": " + error);
+    }
+    std::vector<const HostProjectItem*> before;
+    CollectItems(*session.Project()->Root(), before);
+    const size_t runsBefore = services.ProgramRuns().size();
+    const HRESULT copied = dialog.Copy(chosen);
+    WriteText(err, FormatProgramRuns(services.ProgramRuns(), runsBefore));
+    if (FAILED(copied)) {
+        return Fail(err, parentPath + L": the copy failed: " + HostResultText(copied));
+    }
+    std::vector<const HostProjectItem*> after;
+    CollectItems(*session.Project()->Root(), after);
+    std::wstring created;
+    for (const HostProjectItem* item : after) {
+        if (std::find(before.begin(), before.end(), item) == before.end()) {
+            created += ItemPathOf(*item) + L": created\n";
+        }
+    }
+    if (created.empty()) {
+        std::wstring message = parentPath + L": nothing was copied";
+        if (!services.LastProgramError().empty()) {
+            message += L" (" + services.LastProgramError() + L")";
+        }
+        return Fail(err, message);
+    }
+    if (FAILED(session.SaveProject(projectPath, error))) {
+        return Fail(err, error);
+    }
+    WriteText(out, created + projectPath + L" saved\n");
+    return 0;
+}
+
 } // namespace
 
 int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::FILE* err) {
@@ -374,8 +499,11 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         if (!line.pageScript.empty() && line.command != L"run") {
             return UsageError(err, L"--page is an option of run");
         }
-        if ((line.list || line.fpgaSupport) && line.command != L"new") {
-            return UsageError(err, L"--list and --fpga-support are options of new");
+        if ((line.list || line.fpgaSupport) && line.command != L"new" && line.command != L"discover") {
+            return UsageError(err, L"--list and --fpga-support are options of new and discover");
+        }
+        if ((!line.controller.empty() || !line.copy.empty()) && line.command != L"discover") {
+            return UsageError(err, L"--controller and --copy are options of discover");
         }
         if (line.command == L"open") {
             return Open(line, out, err);
@@ -394,6 +522,9 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"new") {
             return New(line, out, err);
+        }
+        if (line.command == L"discover") {
+            return Discover(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

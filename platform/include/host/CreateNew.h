@@ -47,6 +47,9 @@ struct IovModrixModuleService : public IUnknown {
     // code in the slot, under parent (a host project item); the new item with a reference.
     virtual HRESULT STDMETHODCALLTYPE CreateModule(ULONG vendorId, ULONG identityCode, ULONG slot,
                                                    IUnknown* parent, IUnknown** created) = 0;
+    // 4: the container of a chassis item (a host project item) for the chassis' process data
+    // items (IovProcessDataItemService, host/CopyFramework.h), with a reference.
+    virtual HRESULT STDMETHODCALLTYPE GetChassisContainer(IUnknown* chassisItem, IUnknown** container) = 0;
 };
 __CRT_UUID_DECL(IovModrixModuleService, 0x41B9EDA3, 0x1F76, 0x4DC7, 0x91, 0xEA, 0x1E, 0x17, 0x5D, 0x7C, 0x72,
                 0x6B)

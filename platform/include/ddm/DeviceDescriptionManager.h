@@ -453,3 +453,27 @@ protected:
 // The export; a new instance with one reference, or null when memory runs out.
 extern "C" ConfDDManager* __cdecl qxECATCreateConfDDManager();
 typedef ConfDDManager*(__cdecl* qxECATCreateConfDDManagerFunction)();
+
+// What the catalog's index of the profile folders read and refused.
+enum : uint32_t {
+    kDDNoteRefusedFile = 1, // the file gives nothing: not well-formed, refused, or unreadable
+    kDDNotePassedOver = 2,  // an element passed over, or a file that a description names is bad
+    kDDNoteOtherFile = 3,   // a dictionary or diagnosis file, which is no device description
+    kDDNoteReadAs = 4,      // read in an encoding that the file does not declare
+};
+
+struct DDProfileNoteRecord {
+    wchar_t file[260]; // the path
+    uint32_t line;     // 1-based; 0 for the file as a whole
+    uint32_t kind;     // kDDNote...
+    wchar_t reason[256];
+};
+static_assert(sizeof(DDProfileNoteRecord) == 1040);
+
+// The second export: the counts of files of the folders read and refused (either pointer may
+// be null), and the notes in file order (list protocol). Checks the folders first, as every
+// look-up does. 0, kDDInvalidArgument or kDDOutOfMemory.
+extern "C" int32_t __cdecl qxECATGetProfileReport(uint32_t* readFiles, uint32_t* refusedFiles, uint32_t capacity,
+                                                  DDProfileNoteRecord* buffer, uint32_t* count);
+typedef int32_t(__cdecl* qxECATGetProfileReportFunction)(uint32_t*, uint32_t*, uint32_t, DDProfileNoteRecord*,
+                                                         uint32_t*);

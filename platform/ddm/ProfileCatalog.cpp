@@ -36,11 +36,10 @@ void ProfileCatalog::SetFolders(const wchar_t* sharedFolder, const wchar_t* modu
     std::wstring folders[2] = {sharedFolder != nullptr ? sharedFolder : L"",
                                moduleFolder != nullptr ? moduleFolder : L""};
     const std::lock_guard lock(mutex_);
-    if (folders[0] != folders_[0] || folders[1] != folders_[1]) {
-        folders_[0].swap(folders[0]);
-        folders_[1].swap(folders[1]);
-        stale_ = true;
-    }
+    // The same folders set again are looked at again too: a caller says so after an import.
+    folders_[0].swap(folders[0]);
+    folders_[1].swap(folders[1]);
+    stale_ = true;
 }
 
 std::vector<std::wstring> ProfileCatalog::Folders() {

@@ -169,6 +169,9 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
             note(file.file.path, 0, IndexNoteKind::OtherFile, "a diagnosis file: nothing of it is in the catalog");
         } else {
             // One without devices and modules may still name the vendor's groups.
+            if (description.devices.empty() && description.modules.empty()) {
+                note(file.file.path, 0, IndexNoteKind::OtherFile, "the description has no devices and no modules");
+            }
             catalog.push_back(Named{&file.file.path, read.description});
         }
     }

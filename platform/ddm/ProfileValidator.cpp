@@ -104,10 +104,13 @@ void ValidateProfile(ProfileValidationRecord& record) {
     const std::shared_ptr<const EsiDescription> own =
         index.RefusedCount() == 0 && !index.Descriptions().empty() ? index.Descriptions().front() : nullptr;
     if (!own || (own->devices.empty() && own->modules.empty())) {
+        // The first note is why: the refusal, or what kind of file it is; every such file has one.
         std::vector<IndexNote> notes = index.Notes();
-        const std::wstring why = notes.empty() ? std::wstring(L"the description has no devices and no modules")
-                                               : Where(notes.front());
-        notes.erase(notes.begin(), notes.begin() + (notes.empty() ? 0 : 1));
+        if (notes.empty()) {
+            notes.push_back(IndexNote{path, 0, IndexNoteKind::OtherFile, "the file gives no device and no module"});
+        }
+        const std::wstring why = Where(notes.front());
+        notes.erase(notes.begin());
         FillText(record.outText, WithNotes(why, notes, false));
         record.status = kDDNotADescription;
         return;

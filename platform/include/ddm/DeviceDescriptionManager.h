@@ -442,8 +442,10 @@ public:
     virtual int32_t QX_DDM_CALL SetProfileFolders(const wchar_t* sharedFolder, const wchar_t* moduleFolder) = 0;
     // 12: looks at the folders now instead of at most once a second (after an import).
     virtual int32_t QX_DDM_CALL RescanProfiles() = 0;
-    // 13: reads each named file; per record status 0 with a summary text and the flag, or a
-    // negative status with the out text untouched. Answers 0 unless the arguments are unusable.
+    // 13: reads each named file; per record status 0 with a summary text (and what was passed
+    // over) and the flag, or a negative status with why in the out text ("line n: reason").
+    // A record naming a folder gets the counts of its files read and refused and every note.
+    // Answers 0 unless the arguments are unusable.
     virtual int32_t QX_DDM_CALL ValidateProfiles(ProfileValidationRecord* records, uint32_t count) = 0;
 
 protected:

@@ -76,13 +76,26 @@ FolderFile StampOf(const std::wstring& path) {
 }
 
 bool FolderIndex::Update(std::vector<FolderFile> listed) {
-    bool unchanged = updated_ && listed.size() == files_.size();
-    for (size_t i = 0; unchanged && i < listed.size(); ++i) {
-        // A file that failed may have been locked or half copied: it is tried again.
-        unchanged = listed[i].SameFile(files_[i].file) && files_[i].read.description != nullptr;
+    DescriptionFileReader reader;
+    bool sameListing = updated_ && listed.size() == files_.size();
+    for (size_t i = 0; sameListing && i < listed.size(); ++i) {
+        sameListing = listed[i].SameFile(files_[i].file);
     }
-    if (unchanged && !ReferencedFilesChanged()) {
-        return false;
+    if (sameListing) {
+        // A file that failed may have been locked or half copied: it is tried again. The catalog
+        // is built again only when one of them, or a file that a description names, now reads.
+        bool changed = false;
+        for (ReadFile& file : files_) {
+            if (!file.read.description) {
+                file.read = reader.Read(file.file.path);
+                changed = changed || file.read.description != nullptr;
+            }
+        }
+        if (!ReferencedFilesChanged(reader) && !changed) {
+            return false;
+        }
+        Link(reader);
+        return true;
     }
     std::unordered_map<std::wstring, const ReadFile*> known;
     for (const ReadFile& file : files_) {
@@ -90,7 +103,6 @@ bool FolderIndex::Update(std::vector<FolderFile> listed) {
     }
     std::vector<ReadFile> files;
     files.reserve(listed.size());
-    DescriptionFileReader reader;
     for (FolderFile& file : listed) {
         const auto found = known.find(file.path);
         if (found != known.end() && found->second->file.SameFile(file) && found->second->read.description) {
@@ -106,13 +118,17 @@ bool FolderIndex::Update(std::vector<FolderFile> listed) {
     return true;
 }
 
-bool FolderIndex::ReferencedFilesChanged() const {
-    for (const auto& [key, file] : referenced_) {
-        if (!file.read.description || !StampOf(file.file.path).SameFile(file.file)) {
-            return true;
+bool FolderIndex::ReferencedFilesChanged(DescriptionFileReader& reader) {
+    bool changed = false;
+    for (auto& [key, file] : referenced_) {
+        if (!StampOf(file.file.path).SameFile(file.file)) {
+            changed = true;
+        } else if (!file.read.description) {
+            file.read = reader.Read(file.file.path);
+            changed = changed || file.read.description != nullptr;
         }
     }
-    return false;
+    return changed;
 }
 
 const FolderIndex::ReadFile& FolderIndex::Referenced(const std::wstring& path, DescriptionFileReader& reader) {

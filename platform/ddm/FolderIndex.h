@@ -51,7 +51,8 @@ private:
 
     // The read of a file that a description names, from the listed files or read once.
     const ReadFile& Referenced(const std::wstring& path, DescriptionFileReader& reader);
-    bool ReferencedFilesChanged() const;
+    // Whether a named file changed, or one that failed reads now (tried again here).
+    bool ReferencedFilesChanged(DescriptionFileReader& reader);
     void Link(DescriptionFileReader& reader);
 
     std::vector<ReadFile> files_;

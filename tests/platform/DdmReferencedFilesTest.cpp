@@ -186,6 +186,16 @@ TEST(DdmReferencedFiles, ModulesOfAModuleFileAreOfferedInTheCouplersSlots) {
     EXPECT_STREQ(L"Modular (vendor id 0x00000D41): 1 device, 0 modules; InfoReference Absent_Modules.xml: the file "
                  L"cannot be opened; ModuleClass Nothing: the vendor has no module of that class",
                  Validated(*manager, profiles.Path() + L"\\Coupler.xml").outText);
+
+    // The module file is followed where it lies: gone, its modules are gone; back, they are back.
+    elsewhere.Remove(L"Modules.xml");
+    ASSERT_EQ(kDDOk, manager->RescanProfiles());
+    EXPECT_EQ(nullptr, FindModule(*manager, 0xD41, 0x200));
+    EXPECT_EQ((std::vector<uint32_t>{0x100}),
+              ListAll<uint32_t>([&](auto... list) { return manager->GetModuleCodes(0xD41, &device, list...); }));
+    elsewhere.Write(L"Modules.xml", modules);
+    ASSERT_EQ(kDDOk, manager->RescanProfiles());
+    EXPECT_NE(nullptr, FindModule(*manager, 0xD41, 0x200));
 }
 
 TEST(DdmReferencedFiles, AModuleFileInTheFolderIsIndexedUnderItsVendor) {

@@ -77,14 +77,24 @@ TEST(DdmValidation, DamagedFilesNeverCrashAndAreRefused) {
     DdmLibrary library;
     ManagerPtr manager = FixtureManager(library);
     TemporaryFolder folder;
-    const std::string good = ReadFixture(L"shared", L"LindqvistTerminals.xml");
-    // Every cut of the file, and a byte flipped at every place, fed to validation.
+    // UTF-8, UTF-16 (its surrogate check), and Latin-1 bytes without a declaration (read again
+    // as windows-1252 whenever the damage leaves them not UTF-8).
+    const std::string undeclaredLatin1 =
+        "<EtherCATInfo><Vendor><Id>#xD00</Id><Name>K\xFChler</Name></Vendor><Descriptions><Devices><Device>"
+        "<Type ProductCode=\"0x1\" RevisionNo=\"1\">T\xB0</Type><Name>\xB5s</Name><TxPdo Sm=\"3\"><Index>0x1A00"
+        "</Index><Entry><Index>0x6000</Index><BitLen>8</BitLen></Entry></TxPdo></Device></Devices>"
+        "</Descriptions></EtherCATInfo>";
+    const std::string goods[] = {ReadFixture(L"shared", L"LindqvistTerminals.xml"),
+                                 ReadFixture(L"user", L"LindqvistSensors.xml"), undeclaredLatin1};
+    // Every cut of each file, and a byte flipped at every place, fed to validation.
     std::vector<std::string> damaged;
-    for (size_t cut = 0; cut < good.size(); cut += 97) {
-        damaged.push_back(good.substr(0, cut));
-        std::string flipped = good;
-        flipped[cut] = static_cast<char>(flipped[cut] ^ 0x5A);
-        damaged.push_back(flipped);
+    for (const std::string& good : goods) {
+        for (size_t cut = 0; cut < good.size(); cut += 97) {
+            damaged.push_back(good.substr(0, cut));
+            std::string flipped = good;
+            flipped[cut] = static_cast<char>(flipped[cut] ^ 0x5A);
+            damaged.push_back(flipped);
+        }
     }
     damaged.push_back("<!DOCTYPE EtherCATInfo [<!ENTITY a \"aaaa\">]><EtherCATInfo><Vendor><Id>1</Id></Vendor>"
                       "<Descriptions><Modules><Module><Type ModuleIdent=\"1\">&a;</Type></Module></Modules>"

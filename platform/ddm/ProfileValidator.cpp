@@ -92,7 +92,8 @@ void ValidateProfile(ProfileValidationRecord& record) {
     FolderIndex index;
     if (IsFolder(path)) {
         index.Update(ListDescriptionFiles(path));
-        const std::wstring counts = std::to_wstring(index.ReadCount()) + L" files read, " +
+        const std::wstring counts = std::to_wstring(index.ReadCount()) +
+                                    (index.ReadCount() == 1 ? L" file read, " : L" files read, ") +
                                     std::to_wstring(index.RefusedCount()) + L" refused";
         FillText(record.outText, WithNotes(counts, index.Notes(), true));
         record.flag = 0;

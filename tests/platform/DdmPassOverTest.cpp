@@ -84,6 +84,11 @@ TEST(DdmPassOver, ANumberThatDoesNotFitPassesOverItsElementOnly) {
               L"number that fits; line 8: RxPdo passed over: Sm is not a number that fits; line 11: Device passed "
               L"over: RevisionNo is not a number that fits; line 12: Device passed over: its Type has no ProductCode",
               std::wstring(Validated(*manager, path).outText));
+    EXPECT_EQ(L"1 file read, 0 refused; Numbers.xml line 6: Entry passed over: Entry Index is not a number that "
+              L"fits; Numbers.xml line 8: RxPdo passed over: Sm is not a number that fits; Numbers.xml line 11: "
+              L"Device passed over: RevisionNo is not a number that fits; Numbers.xml line 12: Device passed over: "
+              L"its Type has no ProductCode",
+              std::wstring(Validated(*manager, folder.Path()).outText));
 
     uint32_t read = 0;
     uint32_t refused = 0;
@@ -127,6 +132,12 @@ TEST(DdmPassOver, AVendorIdThatDoesNotFitRefusesTheFile) {
     const ProfileValidationRecord record = Validated(*manager, path);
     EXPECT_EQ(kDDNotADescription, record.status);
     EXPECT_STREQ(L"line 2: Vendor Id is not a number that fits", record.outText);
+    folder.Write(L"Good.xml", "<EtherCATInfo><Vendor><Id>1</Id></Vendor><Descriptions><Devices><Device>"
+                              "<Type ProductCode=\"1\" RevisionNo=\"1\">G</Type></Device></Devices>"
+                              "</Descriptions></EtherCATInfo>");
+    const ProfileValidationRecord whole = Validated(*manager, folder.Path());
+    EXPECT_EQ(kDDOk, whole.status);
+    EXPECT_STREQ(L"1 file read, 1 refused; Vendor.xml line 2: Vendor Id is not a number that fits", whole.outText);
 
     uint32_t count = 0;
     EXPECT_EQ(kDDInvalidArgument, library.Report()(nullptr, nullptr, 1, nullptr, &count));

@@ -1061,11 +1061,6 @@ EsiReadResult ReadOpenFile(UniqueParser& parser, bool& used, Reader& reader, HAN
 
 } // namespace
 
-EsiReadResult ReadDescriptionFile(const std::wstring& path) {
-    DescriptionFileReader reader;
-    return reader.Read(path);
-}
-
 DescriptionFileReader::DescriptionFileReader() : parser_(NewParser()) {}
 
 EsiReadResult DescriptionFileReader::Read(const std::wstring& path) {

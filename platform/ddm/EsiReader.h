@@ -37,9 +37,6 @@ struct EsiReadResult {
 // The largest file the library reads.
 inline constexpr unsigned long long kLargestDescriptionFile = 256ull * 1024 * 1024;
 
-// Throws only std::bad_alloc; every fault of the file is in the result.
-EsiReadResult ReadDescriptionFile(const std::wstring& path);
-
 // Reads files one after another with one parser, so that expat's buffers are allocated once
 // for all of them rather than once a file: an index of a few hundred files otherwise spends
 // much of its time committing and releasing those buffers.
@@ -50,7 +47,7 @@ public:
     DescriptionFileReader(const DescriptionFileReader&) = delete;
     DescriptionFileReader& operator=(const DescriptionFileReader&) = delete;
 
-    // As ReadDescriptionFile.
+    // Throws only std::bad_alloc; every fault of the file is in the result.
     EsiReadResult Read(const std::wstring& path);
 
 private:

@@ -29,12 +29,19 @@ std::wstring ResolvedName(const std::wstring& descriptionPath, const std::wstrin
     return slash == std::wstring::npos ? name : JoinPath(descriptionPath.substr(0, slash), name);
 }
 
-std::string Narrow(const std::wstring& text) {
-    std::string narrow;
-    for (const wchar_t c : text) {
-        narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+// Notes hold their reasons in UTF-8, as expat's texts are.
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) {
+        return {};
     }
-    return narrow;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    std::string utf8(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr,
+                            nullptr);
+    }
+    return utf8;
 }
 
 bool NamesOtherFiles(const EsiDescription& description) {
@@ -210,7 +217,7 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
             }
             const ReadFile& file = Referenced(path, reader);
             const EsiReadResult& read = file.read;
-            const std::string what = "InfoReference " + Narrow(name) + ": ";
+            const std::string what = "InfoReference " + Utf8(name) + ": ";
             if (!read.description) {
                 note(*referrer.path, 0, IndexNoteKind::PassedOver, what + read.error);
             } else if (read.description->kind != EsiFileKind::ModuleFile || read.description->modules.empty()) {
@@ -256,7 +263,7 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
                 unit.objects = read.description->dictionary;
             } else if (reported.insert(unit.dictionaryFile).second) {
                 note(*named.path, 0, IndexNoteKind::PassedOver,
-                     "DictionaryFile " + Narrow(unit.dictionaryFile) + ": " +
+                     "DictionaryFile " + Utf8(unit.dictionaryFile) + ": " +
                          (read.description ? std::string("the file is no dictionary file") : read.error));
             }
         };
@@ -267,7 +274,7 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
                     const auto found = classes.find(ClassKey(linked->vendorId, moduleClass));
                     if (found == classes.end()) {
                         note(*named.path, 0, IndexNoteKind::PassedOver,
-                             "ModuleClass " + Narrow(moduleClass) + ": the vendor has no module of that class");
+                             "ModuleClass " + Utf8(moduleClass) + ": the vendor has no module of that class");
                         continue;
                     }
                     for (const uint32_t ident : found->second) {

@@ -26,7 +26,7 @@ struct IndexNote {
     std::wstring file;
     unsigned long line = 0; // 0: the file as a whole
     IndexNoteKind kind = IndexNoteKind::RefusedFile;
-    std::string reason;
+    std::string reason; // UTF-8
 };
 
 class FolderIndex {

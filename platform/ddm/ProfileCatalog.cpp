@@ -1,7 +1,5 @@
 #include "ProfileCatalog.h"
 
-#include "EsiReader.h"
-
 #include <windows.h>
 
 

@@ -152,7 +152,7 @@ TEST(DdmReferencedFiles, ModulesOfAModuleFileAreOfferedInTheCouplersSlots) {
         "<Device Physics=\"YY\"><Type ProductCode=\"7\" RevisionNo=\"1\">MC</Type><Name>Coupler</Name><Slots>"
         "<Slot><Name>Slot 1</Name><ModuleIdent>#x100</ModuleIdent></Slot>"
         "<Slot><Name>Slot 2</Name><ModuleClass>AI</ModuleClass></Slot>"
-        "<Slot><Name>Slot 3</Name><ModuleClass>Nothing</ModuleClass></Slot>"
+        "<Slot><Name>Slot 3</Name><ModuleClass>Nothing \xC3\xA4</ModuleClass></Slot>"
         "</Slots></Device>\n</Devices></Descriptions></EtherCATInfo>\n";
     const std::string modules =
         "<?xml version=\"1.0\"?>\n<EtherCATModule><Vendor><Id>#xD41</Id><Name>Modular</Name></Vendor><Modules>\n"
@@ -184,7 +184,7 @@ TEST(DdmReferencedFiles, ModulesOfAModuleFileAreOfferedInTheCouplersSlots) {
     EXPECT_EQ(4u, vendors[0].moduleCount);
 
     EXPECT_STREQ(L"Modular (vendor id 0x00000D41): 1 device, 0 modules; InfoReference Absent_Modules.xml: the file "
-                 L"cannot be opened; ModuleClass Nothing: the vendor has no module of that class",
+                 L"cannot be opened; ModuleClass Nothing \u00e4: the vendor has no module of that class",
                  Validated(*manager, profiles.Path() + L"\\Coupler.xml").outText);
 
     // The module file is followed where it lies: gone, its modules are gone; back, they are back.

@@ -58,6 +58,8 @@ struct Frame {
 // The elements that a value which does not fit passes over, instead of the whole file.
 bool CanBePassedOver(Element element) {
     switch (element) {
+    case Element::Name: // a wording with a language id that does not fit is not taken
+    case Element::Group:
     case Element::Device:
     case Element::Module:
     case Element::RxPdo:
@@ -742,6 +744,9 @@ void Reader::EndUnit(Element element, bool passedOver) {
         device_ = nullptr;
         break;
     case Element::Group:
+        if (passedOver) {
+            description_->groups.pop_back();
+        }
         group_ = nullptr;
         break;
     case Element::RxPdo:

@@ -25,8 +25,8 @@ struct EsiNote {
 // one. A file is refused when it is not well-formed, its root is none of the known ones, a
 // description or module file has no vendor id, it declares an entity or refers to an external
 // one, nests deeper than 256 elements or is larger than the size limit, or a number outside
-// any device, module, PDO, entry, object, slot or init command does not fit. A number that
-// does not fit inside one of those passes over the innermost of them, with a note.
+// any group, device, module, PDO, entry, object, slot, init command or name does not fit. A
+// number that does not fit inside one of those passes over the innermost of them, with a note.
 struct EsiReadResult {
     std::shared_ptr<const EsiDescription> description;
     std::string error;

@@ -53,6 +53,8 @@ TEST(DdmPassOver, ANumberThatDoesNotFitPassesOverItsElementOnly) {
                              "</Device>\n"
                              "<Device Physics=\"YY\"><Type ProductCode=\"2\" RevisionNo=\"#x1FFFFFFFF\">WIDE</Type></Device>\n"
                              "<Device Physics=\"YY\"><Type RevisionNo=\"1\">NOCODE</Type></Device>\n"
+                             "<Device><Type ProductCode=\"3\" RevisionNo=\"1\">LCID</Type><Name LcId=\"70000000000\">"
+                             "Bad</Name><Name LcId=\"1031\">Gut</Name></Device>\n"
                              "</Devices></Descriptions></EtherCATInfo>\n";
     DdmLibrary library;
     ManagerPtr manager = library.Create();
@@ -63,6 +65,9 @@ TEST(DdmPassOver, ANumberThatDoesNotFitPassesOverItsElementOnly) {
     ProfilePtr device = FindSlave(*manager, 0xD30, 0x1A, 2);
     ASSERT_NE(nullptr, device);
     EXPECT_EQ(nullptr, FindSlave(*manager, 0xD30, 2, 0));
+    ProfilePtr named = FindSlave(*manager, 0xD30, 3, 1);
+    ASSERT_NE(nullptr, named);
+    EXPECT_EQ(L"Gut", TextProperty(*named, kDDPropertyDescription));
     SectionPtr pdos = Section(*device, kDDSectionPdos);
     ASSERT_NE(nullptr, pdos);
     ASSERT_EQ(1u, PdoCount(*pdos, kDDPdoListTx));
@@ -80,14 +85,15 @@ TEST(DdmPassOver, ANumberThatDoesNotFitPassesOverItsElementOnly) {
     ProfilePtr output(raw);
     EXPECT_EQ(0x1601, NumberProperty(*output, kDDPropertyPdoIndex));
 
-    EXPECT_EQ(L"Numbers (vendor id 0x00000D30): 1 device, 0 modules; line 6: Entry passed over: Entry Index is not a "
+    EXPECT_EQ(L"Numbers (vendor id 0x00000D30): 2 devices, 0 modules; line 6: Entry passed over: Entry Index is not a "
               L"number that fits; line 8: RxPdo passed over: Sm is not a number that fits; line 11: Device passed "
-              L"over: RevisionNo is not a number that fits; line 12: Device passed over: its Type has no ProductCode",
+              L"over: RevisionNo is not a number that fits; line 12: Device passed over: its Type has no ProductCode; line 13: "
+              L"Name passed over: LcId is not a number that fits",
               std::wstring(Validated(*manager, path).outText));
     EXPECT_EQ(L"1 file read, 0 refused; Numbers.xml line 6: Entry passed over: Entry Index is not a number that "
               L"fits; Numbers.xml line 8: RxPdo passed over: Sm is not a number that fits; Numbers.xml line 11: "
               L"Device passed over: RevisionNo is not a number that fits; Numbers.xml line 12: Device passed over: "
-              L"its Type has no ProductCode",
+              L"its Type has no ProductCode; Numbers.xml line 13: Name passed over: LcId is not a number that fits",
               std::wstring(Validated(*manager, folder.Path()).outText));
 
     uint32_t read = 0;
@@ -100,6 +106,7 @@ TEST(DdmPassOver, ANumberThatDoesNotFitPassesOverItsElementOnly) {
         {8, L"RxPdo passed over: Sm is not a number that fits"},
         {11, L"Device passed over: RevisionNo is not a number that fits"},
         {12, L"Device passed over: its Type has no ProductCode"},
+        {13, L"Name passed over: LcId is not a number that fits"},
     };
     ASSERT_EQ(std::size(expected), notes.size());
     for (size_t i = 0; i < notes.size(); ++i) {

@@ -154,6 +154,17 @@ const FolderIndex::ReadFile& FolderIndex::Referenced(const std::wstring& path, D
     return file;
 }
 
+void FolderIndex::Note(const std::wstring& file, unsigned long line, IndexNoteKind kind, std::string reason) {
+    notes_.push_back(IndexNote{file, line, kind, std::move(reason)});
+}
+
+void FolderIndex::NoteWhatWasPassedOver(const ReadFile& file) {
+    for (const EsiNote& note : file.read.notes) {
+        Note(file.file.path, note.line, note.aboutEncoding ? IndexNoteKind::ReadAs : IndexNoteKind::PassedOver,
+             note.reason);
+    }
+}
+
 void FolderIndex::Link(DescriptionFileReader& reader) {
     notes_.clear();
     descriptions_.clear();
@@ -161,51 +172,58 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
     for (size_t i = 0; i < files_.size(); ++i) {
         listed_.emplace(Lower(files_[i].file.path), i);
     }
+    std::unordered_set<std::wstring> used;
+    std::vector<Named> catalog = ListedDescriptions();
+    TakeReferencedModuleFiles(catalog, reader, used);
+    const ClassIdents classes = IdentsOfClasses(catalog);
+    for (const Named& named : catalog) {
+        descriptions_.push_back(NamesOtherFiles(*named.description) ? Linked(named, classes, reader, used)
+                                                                    : named.description);
+    }
+    // Files that no description names any more are forgotten.
+    for (auto file = referenced_.begin(); file != referenced_.end();) {
+        file = used.count(file->first) != 0 ? std::next(file) : referenced_.erase(file);
+    }
+}
+
+std::vector<FolderIndex::Named> FolderIndex::ListedDescriptions() {
     readCount_ = 0;
     refusedCount_ = 0;
-    const auto note = [this](const std::wstring& file, unsigned long line, IndexNoteKind kind, std::string reason) {
-        notes_.push_back(IndexNote{file, line, kind, std::move(reason)});
-    };
-
-    struct Named {
-        const std::wstring* path;
-        std::shared_ptr<const EsiDescription> description;
-    };
     std::vector<Named> catalog;
     for (const ReadFile& file : files_) {
         const EsiReadResult& read = file.read;
         if (!read.description) {
             ++refusedCount_;
-            note(file.file.path, read.line, IndexNoteKind::RefusedFile, read.error);
+            Note(file.file.path, read.line, IndexNoteKind::RefusedFile, read.error);
             continue;
         }
         ++readCount_;
-        for (const EsiNote& passed : read.notes) {
-            note(file.file.path, passed.line, passed.aboutEncoding ? IndexNoteKind::ReadAs : IndexNoteKind::PassedOver,
-                 passed.reason);
-        }
+        NoteWhatWasPassedOver(file);
         const EsiDescription& description = *read.description;
         if (description.kind == EsiFileKind::DictionaryFile) {
-            note(file.file.path, 0, IndexNoteKind::OtherFile,
+            Note(file.file.path, 0, IndexNoteKind::OtherFile,
                  "a dictionary file: its objects are read for the descriptions that name it");
         } else if (description.kind == EsiFileKind::DiagnosisFile) {
-            note(file.file.path, 0, IndexNoteKind::OtherFile, "a diagnosis file: nothing of it is in the catalog");
+            Note(file.file.path, 0, IndexNoteKind::OtherFile, "a diagnosis file: nothing of it is in the catalog");
         } else {
             // One without devices and modules may still name the vendor's groups.
             if (description.devices.empty() && description.modules.empty()) {
-                note(file.file.path, 0, IndexNoteKind::OtherFile, "the description has no devices and no modules");
+                Note(file.file.path, 0, IndexNoteKind::OtherFile, "the description has no devices and no modules");
             }
             catalog.push_back(Named{&file.file.path, read.description});
         }
     }
+    return catalog;
+}
 
-    // Module files that a description names and the folders do not hold; a module file may
-    // name more of them, each taken once.
+void FolderIndex::TakeReferencedModuleFiles(std::vector<Named>& catalog, DescriptionFileReader& reader,
+                                            std::unordered_set<std::wstring>& used) {
+    // A module file may name more of them; each is taken once, and one the folders hold is
+    // there already.
     std::unordered_set<std::wstring> taken;
     for (const Named& named : catalog) {
         taken.insert(Lower(*named.path));
     }
-    std::unordered_set<std::wstring> used;
     for (size_t i = 0; i < catalog.size(); ++i) {
         const Named referrer = catalog[i];
         for (const std::wstring& name : referrer.description->infoReferences) {
@@ -219,21 +237,20 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
             const EsiReadResult& read = file.read;
             const std::string what = "InfoReference " + Utf8(name) + ": ";
             if (!read.description) {
-                note(*referrer.path, 0, IndexNoteKind::PassedOver, what + read.error);
+                Note(*referrer.path, 0, IndexNoteKind::PassedOver, what + read.error);
             } else if (read.description->kind != EsiFileKind::ModuleFile || read.description->modules.empty()) {
-                note(*referrer.path, 0, IndexNoteKind::PassedOver, what + "the file is no module file with modules");
+                Note(*referrer.path, 0, IndexNoteKind::PassedOver, what + "the file is no module file with modules");
             } else {
                 taken.insert(key);
-                for (const EsiNote& passed : read.notes) {
-                    note(file.file.path, passed.line,
-                         passed.aboutEncoding ? IndexNoteKind::ReadAs : IndexNoteKind::PassedOver, passed.reason);
-                }
+                NoteWhatWasPassedOver(file);
                 catalog.push_back(Named{&file.file.path, read.description});
             }
         }
     }
+}
 
-    std::map<std::wstring, std::vector<uint32_t>> classes;
+FolderIndex::ClassIdents FolderIndex::IdentsOfClasses(const std::vector<Named>& catalog) {
+    ClassIdents classes;
     for (const Named& named : catalog) {
         for (const EsiModule& module : named.description->modules) {
             if (!module.moduleClass.empty()) {
@@ -244,58 +261,51 @@ void FolderIndex::Link(DescriptionFileReader& reader) {
             }
         }
     }
+    return classes;
+}
 
-    for (const Named& named : catalog) {
-        if (!NamesOtherFiles(*named.description)) {
-            descriptions_.push_back(named.description);
-            continue;
+std::shared_ptr<const EsiDescription> FolderIndex::Linked(const Named& named, const ClassIdents& classes,
+                                                          DescriptionFileReader& reader,
+                                                          std::unordered_set<std::wstring>& used) {
+    auto linked = std::make_shared<EsiDescription>(*named.description);
+    std::unordered_set<std::wstring> reported;
+    const auto fillDictionary = [&](EsiUnit& unit) {
+        if (unit.dictionaryFile.empty() || !unit.objects.empty()) {
+            return;
         }
-        auto linked = std::make_shared<EsiDescription>(*named.description);
-        std::unordered_set<std::wstring> reported;
-        const auto fillDictionary = [&](EsiUnit& unit) {
-            if (unit.dictionaryFile.empty() || !unit.objects.empty()) {
-                return;
-            }
-            const std::wstring path = ResolvedName(*named.path, unit.dictionaryFile);
-            used.insert(Lower(path));
-            const EsiReadResult& read = Referenced(path, reader).read;
-            if (read.description && read.description->kind == EsiFileKind::DictionaryFile) {
-                unit.objects = read.description->dictionary;
-            } else if (reported.insert(unit.dictionaryFile).second) {
-                note(*named.path, 0, IndexNoteKind::PassedOver,
-                     "DictionaryFile " + Utf8(unit.dictionaryFile) + ": " +
-                         (read.description ? std::string("the file is no dictionary file") : read.error));
-            }
-        };
-        for (EsiDevice& device : linked->devices) {
-            fillDictionary(device);
-            for (EsiSlot& slot : device.slots.slots) {
-                for (const std::wstring& moduleClass : slot.moduleClasses) {
-                    const auto found = classes.find(ClassKey(linked->vendorId, moduleClass));
-                    if (found == classes.end()) {
-                        note(*named.path, 0, IndexNoteKind::PassedOver,
-                             "ModuleClass " + Utf8(moduleClass) + ": the vendor has no module of that class");
-                        continue;
-                    }
-                    for (const uint32_t ident : found->second) {
-                        if (std::find(slot.moduleIdents.begin(), slot.moduleIdents.end(), ident) ==
-                            slot.moduleIdents.end()) {
-                            slot.moduleIdents.push_back(ident);
-                        }
+        const std::wstring path = ResolvedName(*named.path, unit.dictionaryFile);
+        used.insert(Lower(path));
+        const EsiReadResult& read = Referenced(path, reader).read;
+        if (read.description && read.description->kind == EsiFileKind::DictionaryFile) {
+            unit.objects = read.description->dictionary;
+        } else if (reported.insert(unit.dictionaryFile).second) {
+            Note(*named.path, 0, IndexNoteKind::PassedOver,
+                 "DictionaryFile " + Utf8(unit.dictionaryFile) + ": " +
+                     (read.description ? std::string("the file is no dictionary file") : read.error));
+        }
+    };
+    for (EsiDevice& device : linked->devices) {
+        fillDictionary(device);
+        for (EsiSlot& slot : device.slots.slots) {
+            for (const std::wstring& moduleClass : slot.moduleClasses) {
+                const auto found = classes.find(ClassKey(linked->vendorId, moduleClass));
+                if (found == classes.end()) {
+                    Note(*named.path, 0, IndexNoteKind::PassedOver,
+                         "ModuleClass " + Utf8(moduleClass) + ": the vendor has no module of that class");
+                    continue;
+                }
+                for (const uint32_t ident : found->second) {
+                    if (std::find(slot.moduleIdents.begin(), slot.moduleIdents.end(), ident) == slot.moduleIdents.end()) {
+                        slot.moduleIdents.push_back(ident);
                     }
                 }
             }
         }
-        for (EsiModule& module : linked->modules) {
-            fillDictionary(module);
-        }
-        descriptions_.push_back(std::move(linked));
     }
-
-    // Files that no description names any more are forgotten.
-    for (auto file = referenced_.begin(); file != referenced_.end();) {
-        file = used.count(file->first) != 0 ? std::next(file) : referenced_.erase(file);
+    for (EsiModule& module : linked->modules) {
+        fillDictionary(module);
     }
+    return linked;
 }
 
 } // namespace qxecatddm

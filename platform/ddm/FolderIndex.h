@@ -8,9 +8,11 @@
 #include "FolderScan.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qxecatddm {
@@ -49,11 +51,32 @@ private:
         EsiReadResult read;
     };
 
+    // A description or module file of the catalog and where it lies (in files_ or referenced_).
+    struct Named {
+        const std::wstring* path;
+        std::shared_ptr<const EsiDescription> description;
+    };
+    // Module idents by vendor and module class.
+    using ClassIdents = std::map<std::wstring, std::vector<uint32_t>>;
+
     // The read of a file that a description names, from the listed files or read once.
     const ReadFile& Referenced(const std::wstring& path, DescriptionFileReader& reader);
     // Whether a named file changed, or one that failed reads now (tried again here).
     bool ReferencedFilesChanged(DescriptionFileReader& reader);
+    // Builds the descriptions and notes from the files read; what it reads is marked used.
     void Link(DescriptionFileReader& reader);
+    void Note(const std::wstring& file, unsigned long line, IndexNoteKind kind, std::string reason);
+    void NoteWhatWasPassedOver(const ReadFile& file);
+    // The listed files that give the catalog something, counting and noting every file.
+    std::vector<Named> ListedDescriptions();
+    // Appends the module files that InfoReference names and the folders do not hold.
+    void TakeReferencedModuleFiles(std::vector<Named>& catalog, DescriptionFileReader& reader,
+                                   std::unordered_set<std::wstring>& used);
+    static ClassIdents IdentsOfClasses(const std::vector<Named>& catalog);
+    // A copy of the description with its dictionary files' objects and its slots' module
+    // classes filled in.
+    std::shared_ptr<const EsiDescription> Linked(const Named& named, const ClassIdents& classes,
+                                                 DescriptionFileReader& reader, std::unordered_set<std::wstring>& used);
 
     std::vector<ReadFile> files_;
     // The listed files by path in lower case.

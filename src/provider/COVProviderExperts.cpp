@@ -80,31 +80,6 @@ HRESULT STDMETHODCALLTYPE COVProvider::GetDependencies(const QXIM* item, ULONG* 
     return S_OK;
 } QX_CATCH_RETURN()
 
-// Building, uploading and comparing deployment assemblies come with the deployment factories.
-HRESULT STDMETHODCALLTYPE COVProvider::CreateBuilderExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::CreateUploadExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::CreateDiffExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::GetDeployChecksum(const QXIM*, BSTR*) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::DescribeDeployDifference(const QXIM*, IUnknown*, BSTR*) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::RefreshBeforeDeploy() noexcept {
-    return E_NOTIMPL;
-}
-
 HRESULT STDMETHODCALLTYPE COVProvider::IsDeployableType(GUID type, ULONG* deployable) noexcept try {
     if (deployable == nullptr) {
         return E_POINTER;

@@ -90,8 +90,6 @@ TEST_F(ProviderInterfacesTest, ExpertSlotsAnswerNothingYet) {
                              ->CreateDiscoveryExperts(provider_.Get(), nullptr, &ids, &experts));
 
     const auto deployment = Part<IovAssemblyDeployment>(provider_.Get());
-    EXPECT_EQ(E_NOTIMPL, deployment->CreateBuilderExperts(&count, &ids, &experts));
-    EXPECT_EQ(E_NOTIMPL, deployment->CreateUploadExperts(&count, &ids, &experts));
     EXPECT_EQ(E_NOTIMPL, deployment->CreateDiffExperts(&count, &ids, &experts));
     EXPECT_EQ(E_NOTIMPL, deployment->RefreshBeforeDeploy());
 }

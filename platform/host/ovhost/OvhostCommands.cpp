@@ -1,11 +1,13 @@
 #include "OvhostCommands.h"
 
 #include "HostItemCommands.h"
+#include "HostDeploymentFramework.h"
 #include "HostItemPath.h"
 #include "HostResultText.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostSession.h"
+#include "OvhostDeploy.h"
 #include "OvhostMenu.h"
 #include "OvhostNew.h"
 #include "OvhostOutput.h"
@@ -47,6 +49,17 @@ const wchar_t kUsage[] =
     L"  new PROJECT PARENT ROW [--fpga-support]\n"
     L"                          create the item of the row whose key is ROW under PARENT and save\n"
     L"                          the project; --fpga-support lets the host report its FPGA support\n"
+    L"  deploy PROJECT TARGET --out FOLDER\n"
+    L"                          check the EtherCAT items of the real-time target TARGET and, when\n"
+    L"                          no check finds a conflict, write their deployment (one file per\n"
+    L"                          master, slave and module, and manifest.txt) into FOLDER; prints\n"
+    L"                          one line per file (file name and display name); a conflict is\n"
+    L"                          printed as ITEM: MESSAGE, and then nothing is written\n"
+    L"  upload PROJECT TARGET --from FOLDER\n"
+    L"                          read the deployment in FOLDER back into the target's items (the\n"
+    L"                          item at each deployed path is reloaded, a missing one created)\n"
+    L"                          and save the project; a folder or document that is refused\n"
+    L"                          leaves the project file as it was\n"
     L"\n"
     L"ITEM and PARENT are an item's path in the tree: the names from the top-level item down,\n"
     L"joined with \"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\". A ROW key is written\n"
@@ -55,6 +68,8 @@ const wchar_t kUsage[] =
     L"\n"
     L"options:\n"
     L"  --module PATH           the provider module (default: paxumecat.zrx beside ovhost)\n"
+    L"  --framework PATH        the deployment framework library (default: the one under the\n"
+    L"                          installer's shared folder, DeploymentFramework\\qxdp_host_end.dll)\n"
     L"  --help                  this text\n";
 
 struct CommandLine {
@@ -62,6 +77,9 @@ struct CommandLine {
     std::vector<std::wstring> operands;
     std::wstring modulePath;
     std::wstring pageScript;
+    std::wstring outFolder;
+    std::wstring fromFolder;
+    std::wstring frameworkPath;
     bool tree = false;
     bool list = false;
     bool fpgaSupport = false;
@@ -100,6 +118,13 @@ bool Parse(const std::vector<std::wstring>& arguments, CommandLine& line, std::w
                 return false;
             }
             line.pageScript = arguments[++i];
+        } else if (argument == L"--out" || argument == L"--from" || argument == L"--framework") {
+            if (i + 1 == arguments.size()) {
+                error = argument + L" needs a path";
+                return false;
+            }
+            (argument == L"--out" ? line.outFolder : argument == L"--from" ? line.fromFolder : line.frameworkPath) =
+                arguments[++i];
         } else if (argument == L"--module") {
             if (i + 1 == arguments.size()) {
                 error = L"--module needs a path";
@@ -355,6 +380,38 @@ int New(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 0;
 }
 
+// The deployment framework library: the option's, else the one under the installer's shared
+// folder, where the module finds it too.
+std::wstring FrameworkPath(const CommandLine& line) {
+    return line.frameworkPath.empty() ? DeploymentFrameworkPath(InstalledSharedFolder()) : line.frameworkPath;
+}
+
+int Deploy(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.outFolder.empty()) {
+        return UsageError(err, L"deploy takes PROJECT, TARGET and --out FOLDER");
+    }
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
+    if (target == nullptr) {
+        return exitCode;
+    }
+    return DeployTarget(session, *target, FrameworkPath(line), line.outFolder, out, err);
+}
+
+int Upload(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.fromFolder.empty()) {
+        return UsageError(err, L"upload takes PROJECT, TARGET and --from FOLDER");
+    }
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
+    if (target == nullptr) {
+        return exitCode;
+    }
+    return UploadTarget(session, *target, FrameworkPath(line), line.fromFolder, line.operands[0], out, err);
+}
+
 } // namespace
 
 int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::FILE* err) {
@@ -394,6 +451,12 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"new") {
             return New(line, out, err);
+        }
+        if (line.command == L"deploy") {
+            return Deploy(line, out, err);
+        }
+        if (line.command == L"upload") {
+            return Upload(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class HostSession;
+class HostProjectItem;
+
+// ovhost deploy: builds the deployment of the target's EtherCAT items and writes it to the
+// folder (the deployment framework's package folder). Prints one line per entry written (its
+// file name and display name) and a closing line; when the checks find conflicts, prints each
+// as "ITEM: MESSAGE", writes nothing and fails. frameworkPath is the deployment framework
+// library the host uses. Answers the exit status (0, or 1 after the failure's line on err).
+int DeployTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
+                 const std::wstring& folder, std::FILE* out, std::FILE* err);
+
+// ovhost upload: reads the package folder and uploads its entries into the target's items,
+// then saves the project. A folder that the framework refuses, or an upload that fails, leaves
+// the project file as it was. Answers the exit status (0, or 1 after the failure's line).
+int UploadTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
+                 const std::wstring& folder, const std::wstring& projectPath, std::FILE* out, std::FILE* err);

@@ -3,6 +3,7 @@
 #include "HostBuildContext.h"
 #include "HostCopySinks.h"
 #include "HostDeployedContext.h"
+#include "HostDiffService.h"
 #include "HostItemPath.h"
 #include "HostItemRecord.h"
 #include "HostProject.h"
@@ -171,6 +172,119 @@ HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& depl
             error = L"the upload fails: " + HostResultText(copied);
             return FAILED(copied) ? copied : E_FAIL;
         }
+    }
+    return S_OK;
+}
+
+namespace {
+
+// The site offers the diff service for as long as the compare runs.
+class DiffServiceScope {
+public:
+    DiffServiceScope(HostProject& project, HostDiffService* service) noexcept : project_(project) {
+        project_.SetDeploymentDiffService(static_cast<DeploymentDiffService*>(service));
+    }
+    ~DiffServiceScope() { project_.SetDeploymentDiffService(nullptr); }
+    DiffServiceScope(const DiffServiceScope&) = delete;
+    DiffServiceScope& operator=(const DiffServiceScope&) = delete;
+
+private:
+    HostProject& project_;
+};
+
+std::wstring ResolutionName(int method) {
+    return L"context method " + std::to_wstring(method);
+}
+
+} // namespace
+
+HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& deployed, const std::wstring& resolution,
+                                std::vector<HostDeployFinding>& differences,
+                                std::vector<HostDeployFinding>& resolutions, std::wstring& error) {
+    differences.clear();
+    resolutions.clear();
+    descriptions_.clear();
+    // The label of each record described, for the items that only the deployment has.
+    std::vector<std::pair<GUID, std::wstring>> labels;
+    const auto pathOf = [this, &labels](const GUID& id) {
+        if (const HostProjectItem* const item = project_.FindItemById(id)) {
+            return ItemPathOf(*item);
+        }
+        for (const auto& [labelled, label] : labels) {
+            if (IsEqualGUID(labelled, id)) {
+                return label;
+            }
+        }
+        return std::wstring();
+    };
+    HostComPtr<IovAssemblyDeployment> deployment;
+    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
+        error = L"the provider does not deploy";
+        return E_NOINTERFACE;
+    }
+    if (const HRESULT refreshed = deployment->RefreshBeforeDeploy(); FAILED(refreshed)) {
+        error = L"the provider cannot bring its chassis data up to date: " + HostResultText(refreshed);
+        return refreshed;
+    }
+    ExpertList experts;
+    const HRESULT listed = deployment->CreateDiffExperts(&experts.count, &experts.kinds, &experts.experts);
+    if (FAILED(listed)) {
+        error = L"the provider has no compare experts: " + HostResultText(listed);
+        return listed;
+    }
+    HostComPtr<HostDiffService> service = HostDiffService::Create(project_);
+    DiffServiceScope scope(project_, service.Get());
+    HostComPtr<HostDeployedContext> context =
+        HostDeployedContext::Create(target, deployed, HostDeployedContext::Listing::ProjectRecords);
+    for (ULONG i = 0; i < experts.count; ++i) {
+        HostComPtr<IpcCopier3> copier;
+        if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<DeployedAssemblyContext*>(context.Get()),
+                                            copier, error);
+            FAILED(made)) {
+            return made;
+        }
+        HostComPtr<IEnumQXIM> items;
+        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
+            error = L"the copier lists no items: " + HostResultText(enumerated);
+            return FAILED(enumerated) ? enumerated : E_FAIL;
+        }
+        HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
+        for (;;) {
+            HostItemRecord record;
+            ULONG fetched = 0;
+            if (items->Next(1, record.Get(), &fetched) != S_OK || fetched != 1) {
+                break;
+            }
+            HostComPtr<HostCopySinks> description = HostObject<HostCopySinks>::Create();
+            if (SUCCEEDED(copier->DescribeItem(record.Get(), description.Get())) &&
+                !description->Descriptions().empty()) {
+                labels.emplace_back(record.Record().id, description->Descriptions().front().label);
+                descriptions_.push_back(description->Descriptions().front().label);
+            }
+            if (const HRESULT compared = copier->CheckItem(record.Get(), checks.Get()); FAILED(compared)) {
+                error = L"the compare fails: " + HostResultText(compared);
+                return compared;
+            }
+        }
+        for (const HostComPtr<IpcConflict>& conflict : checks->Conflicts()) {
+            HostItemRecord record;
+            BSTR text = nullptr;
+            conflict->GetItem(record.Get());
+            conflict->GetDescription(&text);
+            differences.push_back({pathOf(record.Record().id), text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring()});
+            ::SysFreeString(text);
+        }
+        for (const HostComPtr<HostDiffConflict>& made : service->Made()) {
+            made->Choose(resolution);
+        }
+        HostComPtr<HostConflictList> conflicts = HostConflictList::Create(checks->Conflicts());
+        if (const HRESULT applied = copier->CopyItems(items.Get(), conflicts.Get(), 0, 0, 0); FAILED(applied)) {
+            error = L"the resolutions cannot be applied: " + HostResultText(applied);
+            return applied;
+        }
+    }
+    for (const HostDeployedContext::Resolution& applied : context->Resolutions()) {
+        resolutions.push_back({pathOf(applied.itemId), ResolutionName(applied.method)});
     }
     return S_OK;
 }

@@ -39,7 +39,17 @@ public:
     // failure with one line in error, after which what was uploaded before stays. Throws
     // std::bad_alloc.
     HRESULT Upload(HostProjectItem& target, DeploymentAssembly& deployed, std::wstring& error);
-    // The labels the copier gave its records, in order, from the last Build.
+    // What the host's "Compare" command does: the provider brings its chassis data up to date
+    // (RefreshBeforeDeploy), its compare experts list the project's and the deployed items,
+    // describe and compare each through the host's diff service; then every conflict gets the
+    // resolution text given (none when empty) and goes back to the copier, which applies it to
+    // the context. S_OK with the differences (the item's tree path, or its deployed display
+    // name when the project has no item) and the resolutions applied; a failure with one line
+    // in error. Throws std::bad_alloc.
+    HRESULT Compare(HostProjectItem& target, DeploymentAssembly& deployed, const std::wstring& resolution,
+                    std::vector<HostDeployFinding>& differences, std::vector<HostDeployFinding>& resolutions,
+                    std::wstring& error);
+    // The labels the copier gave its records, in order, from the last Build or Compare.
     const std::vector<std::wstring>& Descriptions() const noexcept { return descriptions_; }
 
 private:

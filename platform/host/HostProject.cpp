@@ -8,6 +8,7 @@
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostTargetItem.h"
+#include "host/Deployment.h"
 #include "host/ItemUI.h"
 
 #include <algorithm>
@@ -271,6 +272,9 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     }
     if (IsEqualGUID(service, __uuidof(IovModrixModuleService))) {
         return modrixModuleService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(DeploymentDiffService)) && diffService_) {
+        return diffService_->QueryInterface(iid, out);
     }
     if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
         return E_NOINTERFACE;

@@ -82,6 +82,9 @@ public:
     // True from the start of Close on: items tell their item objects that they are being closed
     // (IovProjectItemState), not removed.
     bool IsClosing() const noexcept { return closing_; }
+    // The diff service that the site offers while a compare runs (null: none).
+    void SetDeploymentDiffService(IUnknown* service) noexcept { diffService_ = service; }
+
     // The observers advised on the project's items.
     HostItemObservers& Observers() noexcept { return observers_; }
 
@@ -185,8 +188,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) noexcept override;
 
     // --- IovServiceProvider: the host services, the item-identity service, the I/O-variable
-    // service, the FPGA-target service and the Modrix module service; E_NOINTERFACE for any
-    // other.
+    // service, the FPGA-target service, the Modrix module service and, while one is set, the
+    // deployment diff service; E_NOINTERFACE for any other.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
 
 protected:
@@ -204,6 +207,7 @@ private:
     HostComPtr<HostProviderHost> providerHost_;
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;
+    HostComPtr<IUnknown> diffService_;
     std::vector<GUID> targetTypes_;
     std::vector<GUID> createdItemIds_;
     std::vector<HostComPtr<IUnknown>> detachedObjects_;

@@ -4,6 +4,7 @@
 #include "provider/COVProvider.h"
 
 #include "deployment/CAssemblyBuilderFactory.h"
+#include "deployment/CAssemblyDiffFactory.h"
 #include "deployment/CAssemblyUploadFactory.h"
 #include "deployment/DeploymentPreparation.h"
 #include "framework/BoundaryGuard.h"
@@ -68,9 +69,9 @@ HRESULT STDMETHODCALLTYPE COVProvider::CreateUploadExperts(ULONG* count, GUID** 
     return HandOutFactory<CAssemblyUploadFactory>(this, kUploadExpertKind, count, kinds, experts);
 } QX_CATCH_RETURN()
 
-HRESULT STDMETHODCALLTYPE COVProvider::CreateDiffExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
+HRESULT STDMETHODCALLTYPE COVProvider::CreateDiffExperts(ULONG* count, GUID** kinds, IUnknown*** experts) noexcept try {
+    return HandOutFactory<CAssemblyDiffFactory>(this, kDiffExpertKind, count, kinds, experts);
+} QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE COVProvider::GetDeployChecksum(const QXIM* item, BSTR* checksum) noexcept try {
     if (item == nullptr || checksum == nullptr) {
@@ -89,6 +90,7 @@ HRESULT STDMETHODCALLTYPE COVProvider::GetDeployChecksum(const QXIM* item, BSTR*
     if (!found || projectItem.QueryFrom(found.Get()) != S_OK) {
         return E_FAIL;
     }
+    SyncChassisModules();
     ProcessBrevModuleItems(projectItem.Get(), GetHostSite());
     if (const HRESULT reached = projectItem->GetPropertyBag(bag.Receive()); reached != S_OK) {
         return reached;
@@ -104,12 +106,8 @@ HRESULT STDMETHODCALLTYPE COVProvider::GetDeployChecksum(const QXIM* item, BSTR*
     return S_OK;
 } QX_CATCH_RETURN()
 
-HRESULT STDMETHODCALLTYPE COVProvider::DescribeDeployDifference(const QXIM*, IUnknown*, BSTR*) noexcept {
-    return E_NOTIMPL;
-}
-
 HRESULT STDMETHODCALLTYPE COVProvider::RefreshBeforeDeploy() noexcept {
-    return E_NOTIMPL;
+    return SyncChassisModules();
 }
 
 } // namespace qx::ecat::configurator::ov

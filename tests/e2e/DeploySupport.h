@@ -9,6 +9,7 @@
 #include "HostDeploymentFramework.h"
 #include "HostProject.h"
 #include "HostProjectItem.h"
+#include "HostServicesObject.h"
 #include "HostSession.h"
 
 #include "E2eSupport.h"
@@ -17,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,15 @@ protected:
         project_ = folder_.Write(L"project.xml", bytes);
         std::wstring error;
         ASSERT_EQ(S_OK, session_.OpenProject(project_, error)) << Narrow(error);
+        RegisterImages();
+    }
+
+    // The host knows the images of the module's items, as the real host does, so that their
+    // items can be described with their icons.
+    void RegisterImages() {
+        for (const wchar_t* image : {L"ECAT_Master.png", L"ECAT_Slave.png", L"ECAT_BREVSlave.png", L"ECAT_Module.png"}) {
+            session_.Project()->Services()->AddImage(image);
+        }
     }
 
     // The item at the path of names below the project's top item, or null.
@@ -114,6 +124,7 @@ protected:
         ASSERT_EQ(S_OK, session_.LoadModule(kModule, error)) << Narrow(error);
         project_ = folder_.Write(L"project.xml", projectText);
         ASSERT_EQ(S_OK, session_.OpenProject(project_, error)) << Narrow(error);
+        RegisterImages();
     }
 
     // The host's upload of the folder into the target; error holds the failure's line.

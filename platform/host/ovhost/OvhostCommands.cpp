@@ -60,6 +60,11 @@ const wchar_t kUsage[] =
     L"                          item at each deployed path is reloaded, a missing one created)\n"
     L"                          and save the project; a folder or document that is refused\n"
     L"                          leaves the project file as it was\n"
+    L"  compare PROJECT TARGET --with FOLDER [--resolve GUID]\n"
+    L"                          compare the target's items with the deployment in FOLDER: one line\n"
+    L"                          per difference, ITEM: MESSAGE (an item only on the target is named\n"
+    L"                          by its deployed display name); --resolve GUID chooses that\n"
+    L"                          resolution for every difference and prints the call it made\n"
     L"\n"
     L"ITEM and PARENT are an item's path in the tree: the names from the top-level item down,\n"
     L"joined with \"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\". A ROW key is written\n"
@@ -68,6 +73,7 @@ const wchar_t kUsage[] =
     L"\n"
     L"options:\n"
     L"  --module PATH           the provider module (default: paxumecat.zrx beside ovhost)\n"
+    L"  --resolve GUID          compare: the resolution chosen for every difference\n"
     L"  --framework PATH        the deployment framework library (default: the one under the\n"
     L"                          installer's shared folder, DeploymentFramework\\qxdp_host_end.dll)\n"
     L"  --help                  this text\n";
@@ -79,6 +85,8 @@ struct CommandLine {
     std::wstring pageScript;
     std::wstring outFolder;
     std::wstring fromFolder;
+    std::wstring withFolder;
+    std::wstring resolution;
     std::wstring frameworkPath;
     bool tree = false;
     bool list = false;
@@ -118,13 +126,18 @@ bool Parse(const std::vector<std::wstring>& arguments, CommandLine& line, std::w
                 return false;
             }
             line.pageScript = arguments[++i];
-        } else if (argument == L"--out" || argument == L"--from" || argument == L"--framework") {
+        } else if (argument == L"--out" || argument == L"--from" || argument == L"--with" ||
+                   argument == L"--framework" || argument == L"--resolve") {
             if (i + 1 == arguments.size()) {
-                error = argument + L" needs a path";
+                error = argument + (argument == L"--resolve" ? L" needs a GUID" : L" needs a path");
                 return false;
             }
-            (argument == L"--out" ? line.outFolder : argument == L"--from" ? line.fromFolder : line.frameworkPath) =
-                arguments[++i];
+            std::wstring& value = argument == L"--out"       ? line.outFolder
+                                  : argument == L"--from"    ? line.fromFolder
+                                  : argument == L"--with"    ? line.withFolder
+                                  : argument == L"--resolve" ? line.resolution
+                                                             : line.frameworkPath;
+            value = arguments[++i];
         } else if (argument == L"--module") {
             if (i + 1 == arguments.size()) {
                 error = L"--module needs a path";
@@ -412,6 +425,19 @@ int Upload(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return UploadTarget(session, *target, FrameworkPath(line), line.fromFolder, line.operands[0], out, err);
 }
 
+int Compare(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.withFolder.empty()) {
+        return UsageError(err, L"compare takes PROJECT, TARGET and --with FOLDER");
+    }
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
+    if (target == nullptr) {
+        return exitCode;
+    }
+    return CompareTarget(session, *target, FrameworkPath(line), line.withFolder, line.resolution, out, err);
+}
+
 } // namespace
 
 int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::FILE* err) {
@@ -457,6 +483,9 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"upload") {
             return Upload(line, out, err);
+        }
+        if (line.command == L"compare") {
+            return Compare(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

@@ -91,3 +91,56 @@ int UploadTarget(HostSession& session, HostProjectItem& target, const std::wstri
                        projectPath + L" saved\n");
     return 0;
 }
+
+namespace {
+
+// The message's non-empty lines joined with " / ", so that a difference takes one line.
+std::wstring OneLine(const std::wstring& message) {
+    std::wstring joined;
+    size_t start = 0;
+    while (start <= message.size()) {
+        const size_t end = message.find(L'\n', start);
+        const std::wstring line = message.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.empty()) {
+            joined += (joined.empty() ? L"" : L" / ") + line;
+        }
+        if (end == std::wstring::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return joined;
+}
+
+} // namespace
+
+int CompareTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
+                  const std::wstring& folder, const std::wstring& resolution, std::FILE* out, std::FILE* err) {
+    const std::wstring targetPath = ItemPathOf(target);
+    HostDeploymentFramework framework;
+    std::wstring error;
+    if (FAILED(framework.Load(frameworkPath, error))) {
+        return Failure(err, error);
+    }
+    HostComPtr<DeploymentAssembly> deployed;
+    if (FAILED(framework.OpenFolder(folder, deployed, error))) {
+        return Failure(err, folder + L": refused: " + error);
+    }
+    HostDeployment deployment(*session.Project(), *session.Provider(), framework);
+    std::vector<HostDeployFinding> differences;
+    std::vector<HostDeployFinding> resolutions;
+    if (FAILED(deployment.Compare(target, *deployed.Get(), resolution, differences, resolutions, error))) {
+        return Failure(err, targetPath + L": " + error);
+    }
+    for (const HostDeployFinding& difference : differences) {
+        WriteText(out, difference.itemPath + L": " + OneLine(difference.message) + L"\n");
+    }
+    for (const HostDeployFinding& applied : resolutions) {
+        WriteText(out, applied.itemPath + L": resolved (" + applied.message + L")\n");
+    }
+    WriteText(out, targetPath + L": " +
+                       (differences.empty() ? std::wstring(L"no differences")
+                                            : std::to_wstring(differences.size()) + L" difference(s)") +
+                       L" with " + folder + L"\n");
+    return 0;
+}

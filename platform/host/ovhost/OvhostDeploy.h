@@ -19,3 +19,10 @@ int DeployTarget(HostSession& session, HostProjectItem& target, const std::wstri
 // the project file as it was. Answers the exit status (0, or 1 after the failure's line).
 int UploadTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
                  const std::wstring& folder, const std::wstring& projectPath, std::FILE* out, std::FILE* err);
+
+// ovhost compare: compares the target's items with the deployment in the folder and prints
+// each difference on one line, "ITEM: MESSAGE" (the message's lines joined with " / "), then,
+// when a resolution is given, the context call it made for each item, and a closing line.
+// The project is not changed. Answers the exit status (0, or 1 after the failure's line).
+int CompareTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
+                  const std::wstring& folder, const std::wstring& resolution, std::FILE* out, std::FILE* err);

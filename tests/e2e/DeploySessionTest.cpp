@@ -205,6 +205,10 @@ TEST_F(DeploySessionTest, ChecksReportTheirConflictsAndNothingIsWritten) {
          "sure one of the Ethernet adapters is configured to EtherCAT mode.\n3:Offline adapter: Go to the "
          "properties page and change the adapter to an existing adapter or remove the master item from the "
          "project tree, and try again."},
+        {"adapter redundant to another master", L"deploy-bus.xml", L"Line Controller", "127.0.0.6", "127.0.0.7", {},
+         "Line Controller/Line Master",
+         "The adapter has been configured as the redundant adapter of master (ID:2). You can disable the "
+         "redundancy of that master or select another redundant adapter."},
         {"dangling link", L"deploy-bus.xml", L"Line Controller", "", "",
          {L"Line Controller", L"Line Master", L"Modular Coupler"}, "Line Controller/Line Master/Modular Coupler",
          "The item is not linked to its EtherCAT configuration. Close the project and open it again."},
@@ -228,6 +232,31 @@ TEST_F(DeploySessionTest, ChecksReportTheirConflictsAndNothingIsWritten) {
         EXPECT_EQ(c.itemPath, Narrow(conflicts[0].itemPath));
         EXPECT_EQ(c.message, Narrow(conflicts[0].message));
     }
+}
+
+TEST_F(DeploySessionTest, AChassisWithItsProfileReportsItsFirstModuleThatFailsItsCheck) {
+    // The module beside the profiles of the maker's chassis models; its Modrix modules have none.
+    wchar_t exe[MAX_PATH] = {};
+    std::wstring module(exe, ::GetModuleFileNameW(nullptr, exe, MAX_PATH));
+    module = module.substr(0, module.find_last_of(L"\\/") + 1) + L"chassis-profile-module\\paxumecat.zrx";
+    session_.Close();
+    std::wstring error;
+    ASSERT_EQ(S_OK, session_.LoadModule(module, error)) << Narrow(error);
+    Open(L"chassis.xml");
+    HostComPtr<DeploymentAssembly> assembly;
+    std::vector<HostDeployFinding> conflicts;
+    EXPECT_EQ(S_FALSE, Build(L"Chassis Controller", assembly, conflicts, error)) << Narrow(error);
+    std::vector<std::string> chassis;
+    for (const HostDeployFinding& conflict : conflicts) {
+        if (conflict.itemPath == L"Chassis Controller/EtherCAT Master/Chassis") {
+            chassis.push_back(Narrow(conflict.message));
+        }
+    }
+    // "Analog In" in slot 1 comes first among the chassis' modules; the later ones are not
+    // reported for the chassis.
+    ASSERT_EQ(1u, chassis.size());
+    EXPECT_EQ("No profile was found for the module on the slave device at the address 0: slot 1" + kImportProfiles,
+              chassis[0]);
 }
 
 TEST_F(DeploySessionTest, WithoutTheFrameworkLibraryTheBuildFails) {

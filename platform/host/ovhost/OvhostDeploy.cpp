@@ -13,6 +13,24 @@ int Failure(std::FILE* err, const std::wstring& message) {
     return 1;
 }
 
+// The message's non-empty lines joined with " / ", so that a difference takes one line.
+std::wstring OneLine(const std::wstring& message) {
+    std::wstring joined;
+    size_t start = 0;
+    while (start <= message.size()) {
+        const size_t end = message.find(L'\n', start);
+        const std::wstring line = message.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!line.empty()) {
+            joined += (joined.empty() ? L"" : L" / ") + line;
+        }
+        if (end == std::wstring::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return joined;
+}
+
 std::wstring TakeText(BSTR text) {
     std::wstring taken = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
     ::SysFreeString(text);
@@ -38,7 +56,7 @@ int DeployTarget(HostSession& session, HostProjectItem& target, const std::wstri
     }
     if (built == S_FALSE) {
         for (const HostDeployFinding& conflict : conflicts) {
-            WriteText(out, conflict.itemPath + L": " + conflict.message + L"\n");
+            WriteText(out, conflict.itemPath + L": " + OneLine(conflict.message) + L"\n");
         }
         return Failure(err, targetPath + L": " + std::to_wstring(conflicts.size()) +
                                 L" conflict(s); nothing was deployed");
@@ -91,28 +109,6 @@ int UploadTarget(HostSession& session, HostProjectItem& target, const std::wstri
                        projectPath + L" saved\n");
     return 0;
 }
-
-namespace {
-
-// The message's non-empty lines joined with " / ", so that a difference takes one line.
-std::wstring OneLine(const std::wstring& message) {
-    std::wstring joined;
-    size_t start = 0;
-    while (start <= message.size()) {
-        const size_t end = message.find(L'\n', start);
-        const std::wstring line = message.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-        if (!line.empty()) {
-            joined += (joined.empty() ? L"" : L" / ") + line;
-        }
-        if (end == std::wstring::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return joined;
-}
-
-} // namespace
 
 int CompareTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
                   const std::wstring& folder, const std::wstring& resolution, std::FILE* out, std::FILE* err) {

@@ -9,7 +9,7 @@ class HostProjectItem;
 // ovhost deploy: builds the deployment of the target's EtherCAT items and writes it to the
 // folder (the deployment framework's package folder). Prints one line per entry written (its
 // file name and display name) and a closing line; when the checks find conflicts, prints each
-// as "ITEM: MESSAGE", writes nothing and fails. frameworkPath is the deployment framework
+// as "ITEM: MESSAGE" (the message's lines joined with " / "), writes nothing and fails. frameworkPath is the deployment framework
 // library the host uses. Answers the exit status (0, or 1 after the failure's line on err).
 int DeployTarget(HostSession& session, HostProjectItem& target, const std::wstring& frameworkPath,
                  const std::wstring& folder, std::FILE* out, std::FILE* err);

@@ -5,6 +5,7 @@
 #include "HostItemRecord.h"
 #include "HostProviderCallback.h"
 #include "HostProviderHost.h"
+#include "HostRelatedItemsService.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostTargetItem.h"
@@ -61,6 +62,13 @@ HostProject::HostProject()
       providerHost_(HostProviderHost::Create()),
       callback_(HostProviderCallback::Create(this)),
       targetTypes_(std::begin(kRealTimeTargetTypes), std::end(kRealTimeTargetTypes)) {}
+
+HostRelatedItemsService& HostProject::RelatedItems() {
+    if (!relatedItems_) {
+        relatedItems_ = HostRelatedItemsService::Create(this);
+    }
+    return *relatedItems_.Get();
+}
 
 HostProject::~HostProject() {
     Close();
@@ -209,6 +217,9 @@ void HostProject::Close() noexcept {
     ioVariableService_->DetachProject();
     fpgaTargetService_->DetachProject();
     modrixModuleService_->DetachProject();
+    if (relatedItems_) {
+        relatedItems_->DetachProject();
+    }
     callback_->DetachProject();
     if (provider_) {
         provider_->Shutdown();
@@ -272,6 +283,9 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     }
     if (IsEqualGUID(service, __uuidof(IovModrixModuleService))) {
         return modrixModuleService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(RelatedItemsService)) && relatedItems_) {
+        return relatedItems_->QueryInterface(iid, out);
     }
     if (IsEqualGUID(service, __uuidof(DeploymentDiffService)) && diffService_) {
         return diffService_->QueryInterface(iid, out);

@@ -16,6 +16,7 @@ class HostFpgaTargetService;
 class HostModrixModuleService;
 class HostProviderCallback;
 class HostProviderHost;
+class HostRelatedItemsService;
 
 // The stand-in host's project, which is also the project site that a provider is given: it
 // answers IovProject, IzrProviderSite and the service query through which the module reaches
@@ -82,6 +83,10 @@ public:
     // True from the start of Close on: items tell their item objects that they are being closed
     // (IovProjectItemState), not removed.
     bool IsClosing() const noexcept { return closing_; }
+    // The related-items service of the site, through which tests relate items for deployment;
+    // the site offers it from the first call on (a host without it is a host too). Throws
+    // std::bad_alloc.
+    HostRelatedItemsService& RelatedItems();
     // The diff service that the site offers while a compare runs (null: none).
     void SetDeploymentDiffService(IUnknown* service) noexcept { diffService_ = service; }
 
@@ -188,8 +193,9 @@ public:
     HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) noexcept override;
 
     // --- IovServiceProvider: the host services, the item-identity service, the I/O-variable
-    // service, the FPGA-target service, the Modrix module service and, while one is set, the
-    // deployment diff service; E_NOINTERFACE for any other.
+    // service, the FPGA-target service, the Modrix module service, the related-items service
+    // once it is in use and, while one is set, the deployment diff service; E_NOINTERFACE for
+    // any other.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
 
 protected:
@@ -208,6 +214,7 @@ private:
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;
     HostComPtr<IUnknown> diffService_;
+    HostComPtr<HostRelatedItemsService> relatedItems_;
     std::vector<GUID> targetTypes_;
     std::vector<GUID> createdItemIds_;
     std::vector<HostComPtr<IUnknown>> detachedObjects_;

@@ -2,6 +2,7 @@
 // the package entries with their files, and the framework library that the module needs.
 
 #include "DeploySupport.h"
+#include "HostRelatedItemsService.h"
 #include "HostResultText.h"
 #include "OvhostRun.h"
 
@@ -150,6 +151,39 @@ TEST_F(DeploySessionTest, EveryDeviceIsOneEntryNamedByItsKeysWithItsPathsNameAnd
     EXPECT_EQ(std::string::npos, master.find("<Item ", root + 1));
     EXPECT_EQ(std::string::npos, DocumentText(entries[4].bytes).find("Type=\"ECATModule\""));
     EXPECT_NE(std::string::npos, DocumentText(entries[5].bytes).find("<Item Name=\"Inputs\" Type=\"ECATModule\""));
+}
+
+TEST_F(DeploySessionTest, AnEntryCarriesThePathsOfTheItemsTheHostRelatesToIt) {
+    Open(L"deploy-bus.xml");
+    HostProjectItem* const module = Item({L"Line Controller", L"Line Master", L"Modular Coupler", L"Inputs"});
+    HostProjectItem* const coupler = Item({L"Line Controller", L"Line Master", L"Coupler"});
+    HostProjectItem* const master = Item({L"Line Controller", L"Line Master"});
+    ASSERT_NE(nullptr, module);
+    session_.Project()->RelatedItems().Relate(module->Id(), coupler->Id());
+    session_.Project()->RelatedItems().Relate(module->Id(), master->Id());
+    HostComPtr<DeploymentAssembly> assembly;
+    std::vector<HostDeployFinding> conflicts;
+    std::wstring error;
+    ASSERT_EQ(S_OK, Build(L"Line Controller", assembly, conflicts, error)) << Narrow(error);
+    const auto relatedPaths = [&assembly](const std::wstring& path) {
+        std::vector<std::wstring> related;
+        HostComPtr<DeploymentPackageEntry> entry;
+        EXPECT_EQ(S_OK, assembly->FindEntry(path.c_str(), entry.Receive()));
+        ULONG count = 0;
+        if (entry) {
+            EXPECT_EQ(S_OK, entry->GetRelatedPathCount(&count));
+        }
+        for (ULONG i = 0; i < count; ++i) {
+            BSTR text = nullptr;
+            EXPECT_EQ(S_OK, entry->GetRelatedPath(i, &text));
+            related.push_back(Taken(text));
+        }
+        return related;
+    };
+    EXPECT_EQ((std::vector<std::wstring>{kCouplerPath, kMasterPath}),
+              relatedPaths(kModularPath + L"/:/2__{148C421A-8A71-4535-ABAF-9149CA719D05}"));
+    // An item the host relates nothing to carries no related paths.
+    EXPECT_EQ(std::vector<std::wstring>{}, relatedPaths(kMasterPath));
 }
 
 TEST_F(DeploySessionTest, AWrittenFolderReadsBackIntoEntriesWithEveryField) {

@@ -64,7 +64,16 @@ HostDeployedContext::HostDeployedContext(HostProjectItem& target, DeploymentAsse
     for (ULONG i = 0; i < count; ++i) {
         Deployed item;
         BSTR path = nullptr;
-        if (FAILED(deployed.GetEntry(i, item.entry.Receive())) || FAILED(item.entry->GetItemPath(&path))) {
+        HRESULT read = deployed.GetEntry(i, item.entry.Receive());
+        if (SUCCEEDED(read)) {
+            read = item.entry->GetItemPath(&path);
+        }
+        if (read == E_OUTOFMEMORY) {
+            // Passed over, the entry would be missing from the upload that then answers success.
+            ::SysFreeString(path);
+            throw std::bad_alloc();
+        }
+        if (FAILED(read)) {
             ::SysFreeString(path);
             continue;
         }

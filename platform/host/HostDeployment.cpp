@@ -1,5 +1,6 @@
 #include "HostDeployment.h"
 
+#include "HostGuard.h"
 #include "HostBuildContext.h"
 #include "HostCopySinks.h"
 #include "HostDeployedContext.h"
@@ -71,7 +72,7 @@ void ReadConflicts(const HostProject& project, const std::vector<HostComPtr<IpcC
 }
 
 HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAssembly>& assembly,
-                              std::vector<HostDeployFinding>& conflicts, std::wstring& error) {
+                              std::vector<HostDeployFinding>& conflicts, std::wstring& error) try {
     assembly.Reset();
     conflicts.clear();
     descriptions_.clear();
@@ -140,9 +141,9 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
     }
     assembly = built;
     return S_OK;
-}
+} HOST_CATCH_REPORT(target.Name() + L": the build", error)
 
-HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& deployed, std::wstring& error) {
+HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& deployed, std::wstring& error) try {
     HostComPtr<IovAssemblyDeployment> deployment;
     if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
         error = L"the provider does not deploy";
@@ -174,7 +175,7 @@ HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& depl
         }
     }
     return S_OK;
-}
+} HOST_CATCH_REPORT(target.Name() + L": the upload", error)
 
 namespace {
 
@@ -200,7 +201,7 @@ std::wstring ResolutionName(int method) {
 
 HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& deployed, const std::wstring& resolution,
                                 std::vector<HostDeployFinding>& differences,
-                                std::vector<HostDeployFinding>& resolutions, std::wstring& error) {
+                                std::vector<HostDeployFinding>& resolutions, std::wstring& error) try {
     differences.clear();
     resolutions.clear();
     descriptions_.clear();
@@ -287,4 +288,4 @@ HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& dep
         resolutions.push_back({pathOf(applied.itemId), ResolutionName(applied.method)});
     }
     return S_OK;
-}
+} HOST_CATCH_REPORT(target.Name() + L": the compare", error)

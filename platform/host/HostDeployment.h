@@ -31,13 +31,12 @@ public:
 
     // S_OK with the assembly filled; S_FALSE with the conflicts found, nothing written; a
     // failure with one line in error (the provider without deployment, a factory or copier
-    // that fails, or the copier's write). Throws std::bad_alloc.
+    // that fails, or the copier's write; out of memory as "TARGET: the build: CODE").
     HRESULT Build(HostProjectItem& target, HostComPtr<DeploymentAssembly>& assembly,
                   std::vector<HostDeployFinding>& conflicts, std::wstring& error);
     // What the host's "Upload" command does: the provider's upload experts, each with a copier
     // over the deployed entries (HostDeployedContext), copy every record they list. S_OK; a
-    // failure with one line in error, after which what was uploaded before stays. Throws
-    // std::bad_alloc.
+    // failure with one line in error, after which what was uploaded before stays.
     HRESULT Upload(HostProjectItem& target, DeploymentAssembly& deployed, std::wstring& error);
     // What the host's "Compare" command does: the provider brings its chassis data up to date
     // (RefreshBeforeDeploy), its compare experts list the project's and the deployed items,
@@ -45,7 +44,7 @@ public:
     // resolution text given (none when empty) and goes back to the copier, which applies it to
     // the context. S_OK with the differences (the item's tree path, or its deployed display
     // name when the project has no item) and the resolutions applied; a failure with one line
-    // in error. Throws std::bad_alloc.
+    // in error.
     HRESULT Compare(HostProjectItem& target, DeploymentAssembly& deployed, const std::wstring& resolution,
                     std::vector<HostDeployFinding>& differences, std::vector<HostDeployFinding>& resolutions,
                     std::wstring& error);

@@ -7,6 +7,7 @@
 #include "framework/CqxBSTR.h"
 #include "framework/CzrpEnumQXIMOnArray.h"
 #include "framework/HostServicesAccess.h"
+#include "framework/NextQXIM.h"
 #include "provider/COVProvider.h"
 #include "provider/CProviderHelper.h"
 #include "provider/IqxECATOVProviderAction.h"
@@ -82,7 +83,12 @@ HRESULT STDMETHODCALLTYPE CAssemblyBuilder::EnumItems(IEnumQXIM** items) noexcep
     }
     *items = nullptr;
     HostRecords host;
-    if (FAILED(context_->GetItems(&host.count, &host.records)) || host.records == nullptr) {
+    const HRESULT listed = context_->GetItems(&host.count, &host.records);
+    if (FAILED(listed)) {
+        // Taken as an empty list, the build would deploy nothing and answer success.
+        return listed;
+    }
+    if (host.records == nullptr) {
         host.count = 0;
     }
     std::vector<const QXIM*> kept;
@@ -189,8 +195,9 @@ HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopyItems(IEnumQXIM* items, IpcEnumC
     items->Reset();
     for (;;) {
         QXIM record;
-        if (items->Next(1, &record, nullptr) != S_OK) {
-            return S_OK;
+        const HRESULT next = NextQXIM(*items, record);
+        if (next != S_OK) {
+            return next == S_FALSE ? S_OK : next;
         }
         CqxComPtr<IovHostServices> services;
         if (GetHostServices(site_.Get(), services.Receive()) != S_OK || !services) {

@@ -143,7 +143,13 @@ HRESULT STDMETHODCALLTYPE CAssemblyDiffer::EnumItems(IEnumQXIM** items) noexcept
     *items = nullptr;
     std::vector<QXIM> listed;
     HostRecords host;
-    if (SUCCEEDED(context_->GetDeployedItems(&host.count, &host.records)) && host.records != nullptr) {
+    // Taken as empty lists, failed reads would make the compare report differences that are
+    // not there, or none.
+    const HRESULT itemsRead = context_->GetDeployedItems(&host.count, &host.records);
+    if (FAILED(itemsRead)) {
+        return itemsRead;
+    }
+    if (host.records != nullptr) {
         for (ULONG i = 0; i < host.count; ++i) {
             if (IsOwnType(host.records[i].type) && !Listed(listed, host.records[i].id)) {
                 listed.emplace_back(host.records[i]);
@@ -151,7 +157,11 @@ HRESULT STDMETHODCALLTYPE CAssemblyDiffer::EnumItems(IEnumQXIM** items) noexcept
         }
     }
     HostPaths paths;
-    if (SUCCEEDED(context_->GetDeployedItemPaths(&paths.count, &paths.paths)) && paths.paths != nullptr && deployed_) {
+    const HRESULT pathsRead = context_->GetDeployedItemPaths(&paths.count, &paths.paths);
+    if (FAILED(pathsRead)) {
+        return pathsRead;
+    }
+    if (paths.paths != nullptr && deployed_) {
         for (ULONG i = 0; i < paths.count; ++i) {
             const StringBase<wchar_t> path(paths.paths[i] != nullptr ? paths.paths[i] : L"");
             if (!IsOwnType(GuidFromItemName(path))) {

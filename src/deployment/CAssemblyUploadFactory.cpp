@@ -41,7 +41,10 @@ HRESULT STDMETHODCALLTYPE CAssemblyUploadFactory::CreateCopier(IUnknown* hostObj
         return created;
     }
     CqxComPtr<IUnknown> uploader(static_cast<IpcCopier3*>(made));
-    made->Init(provider_, context.Get());
+    // A copier whose start failed is not handed out.
+    if (const HRESULT initialised = made->Init(provider_, context.Get()); FAILED(initialised)) {
+        return initialised;
+    }
     return uploader->QueryInterface(__uuidof(IpcCopier3), reinterpret_cast<void**>(copier));
 } QX_CATCH_RETURN()
 

@@ -8,6 +8,7 @@
 #include "framework/CqxBSTR.h"
 #include "framework/CzrpEnumQXIMOnArray.h"
 #include "framework/HostServicesAccess.h"
+#include "framework/NextQXIM.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CModuleLogicItem.h"
 #include "model/CSlaveLogicItem.h"
@@ -141,7 +142,12 @@ HRESULT STDMETHODCALLTYPE CAssemblyUploader::EnumItems(IEnumQXIM** items) noexce
     }
     *items = nullptr;
     HostRecords host;
-    if (FAILED(context_->GetDeployedItems(&host.count, &host.records)) || host.records == nullptr) {
+    const HRESULT listed = context_->GetDeployedItems(&host.count, &host.records);
+    if (FAILED(listed)) {
+        // Taken as an empty list, the upload would bring nothing back and answer success.
+        return listed;
+    }
+    if (host.records == nullptr) {
         host.count = 0;
     }
     const std::vector<GUID>& own = CProviderHelper::Instance().GetOwnItemTypes();
@@ -177,8 +183,9 @@ HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopyItems(IEnumQXIM* items, IpcEnum
         items->Reset();
         for (;;) {
             QXIM record;
-            if (items->Next(1, &record, nullptr) != S_OK) {
-                return S_OK;
+            const HRESULT next = NextQXIM(*items, record);
+            if (next != S_OK) {
+                return next == S_FALSE ? S_OK : next;
             }
             if (const HRESULT uploaded = UploadRecord(record); uploaded != S_OK) {
                 return uploaded;

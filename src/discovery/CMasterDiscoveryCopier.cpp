@@ -4,6 +4,7 @@
 #include "discovery/DiscoveryProgramFiles.h"
 #include "discovery/ProjectItemsForLogicItems.h"
 #include "framework/BoundaryGuard.h"
+#include "framework/NextQXIM.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CTargetLogicItem.h"
 #include "model/LogicResult.h"
@@ -167,8 +168,11 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::CopyItems(IEnumQXIM* chosen, I
     }
     for (;;) {
         QXIM record;
-        ULONG fetched = 0;
-        if (chosen->Next(1, &record, &fetched) != S_OK || fetched != 1) {
+        const HRESULT next = NextQXIM(*chosen, record);
+        if (FAILED(next)) {
+            return next;
+        }
+        if (next != S_OK) {
             break;
         }
         const auto found = records_.find(record);

@@ -5,6 +5,7 @@
 #include "discovery/ProjectItemsForLogicItems.h"
 #include "framework/BoundaryGuard.h"
 #include "framework/HostServicesAccess.h"
+#include "framework/NextQXIM.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CModuleLogicItem.h"
 #include "model/CSlaveLogicItem.h"
@@ -277,8 +278,11 @@ HRESULT STDMETHODCALLTYPE CModuleDiscoveryCopier::CopyItems(IEnumQXIM* chosen, I
     }
     for (;;) {
         QXIM record;
-        ULONG fetched = 0;
-        if (chosen->Next(1, &record, &fetched) != S_OK || fetched != 1) {
+        const HRESULT next = NextQXIM(*chosen, record);
+        if (FAILED(next)) {
+            return next;
+        }
+        if (next != S_OK) {
             break;
         }
         const auto found = records_.find(record);

@@ -303,6 +303,35 @@ TEST(XmlReader, NameRangesAliasesAndLinks) {
     EXPECT_EQ(nullptr, ChildOf(huge, L"x0"));
 }
 
+// The macros of a text are the attributes of the open elements, outer ones first, and
+// "document-root"; neither "name" nor an alias list's variable is one while the text is read.
+TEST(XmlReader, MacrosComeFromTheOpenElementsOuterFirst) {
+    struct Case {
+        const wchar_t* document;
+        const wchar_t* node;
+        const wchar_t* member;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        // No macro at all: the text stays exactly as written.
+        {L"<Single>#{ x }</Single>", L"/", L"Single", L"#{ x }"},
+        {L"<Single a='1'>#{ x }|#{ A }</Single>", L"/", L"Single", L"#{x}|1"},
+        {L"<Top name='top' at='outer'><In name='in' at='inner'><V>#{AT}|#{document-root}|#{name}</V></In></Top>",
+         L"/top/in", L"V", L"outer|/top|#{name}"},
+        {L"<Top name='top'><P name='p'><V>#{k}|#{document-root}</V></P>"
+         L"<C name='c' prototype='#{document-root}/p' k='7'/></Top>",
+         L"/top/c", L"V", L"7|/top"},
+        {L"<Top name='top' k='attr'><C names='c[k=1..2]'><V>#{k}</V></C></Top>", L"/top/c2", L"V", L"2"},
+    };
+    for (const Case& test : cases) {
+        ResTreeNode root(T(L""), T(L"ProviderResourceTreeRoot"), false);
+        ASSERT_EQ(S_OK, root.loadFromString(T(test.document), true, nullptr)) << test.document;
+        ResTreeNode* node = root.findNode(T(test.node), nullptr);
+        ASSERT_NE(nullptr, node) << test.document;
+        EXPECT_EQ(test.expected, S(node->getString(T(test.member)))) << test.document;
+    }
+}
+
 TEST(XmlReader, DeferredLoadsRunOnFirstNeedParentFirst) {
     FixtureTree tree;
     ResTreeNode* child = nullptr;

@@ -25,6 +25,15 @@ const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name) {
     return nullptr;
 }
 
+const Text* FindAttribute(const AttributeMap& attributes, const Text& name) {
+    for (const auto& [attribute, value] : attributes) {
+        if (FoldEquals(attribute, name)) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<const std::pair<Text, Text>*> AttributesByName(const AttributeMap& attributes) {
     std::vector<const std::pair<Text, Text>*> ordered;
     ordered.reserve(attributes.size());

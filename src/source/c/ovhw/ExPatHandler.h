@@ -17,6 +17,7 @@ using AttributeMap = std::vector<std::pair<Text, Text>>;
 void SetAttribute(AttributeMap& attributes, Text name, Text value);
 // The value of the attribute of that name, or null.
 const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name);
+const Text* FindAttribute(const AttributeMap& attributes, const Text& name);
 // The attributes in the order of their names, as the element is written back out.
 std::vector<const std::pair<Text, Text>*> AttributesByName(const AttributeMap& attributes);
 
@@ -27,7 +28,8 @@ public:
     virtual ~ExPatHandler() = default;
 
     virtual void startElement(Text name, AttributeMap attributes) = 0;
-    virtual void endElement(const Text& name) = 0;
+    // The name as expat gives it, NUL-terminated UTF-8: most handlers never need its text.
+    virtual void endElement(const char* name) = 0;
     // length bytes of UTF-8, for the handler to decode where it keeps them.
     virtual void characterData(const char* bytes, std::size_t length) = 0;
     virtual void processingInstruction(const Text& target, const Text& data) = 0;

@@ -44,7 +44,7 @@ void XMLCALL OnStartElement(void* argument, const XML_Char* name, const XML_Char
 }
 
 void XMLCALL OnEndElement(void* argument, const XML_Char* name) {
-    Guarded(argument, [&](ExPatHandler& handler) { handler.endElement(Decode(name)); });
+    Guarded(argument, [&](ExPatHandler& handler) { handler.endElement(name); });
 }
 
 void XMLCALL OnCharacterData(void* argument, const XML_Char* bytes, int length) {

@@ -260,6 +260,7 @@ public:
     void prepareChildSlot(bool replace, const Text& name, const Text& type, bool ordered);
     void applyNameMacros(const Text& name, const Text& variable, std::uint32_t index);
     void expandMacros(const MacroTable& macros);
+    void expandMacros(const MacroSource& macros);
     void installIncludePathResolver(IncludePathResolver* resolver);
     AnsiText resolveIncludePath(const Text& path);
 

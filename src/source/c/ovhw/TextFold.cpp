@@ -44,10 +44,7 @@ const FoldTable& Table() noexcept {
 
 } // namespace
 
-wchar_t FoldUnit(wchar_t unit) noexcept {
-    if (unit < 0x80) {
-        return unit >= L'a' && unit <= L'z' ? static_cast<wchar_t>(unit - L'a' + L'A') : unit;
-    }
+wchar_t detail::FoldUnitBeyondAscii(wchar_t unit) noexcept {
     return Table()[unit];
 }
 
@@ -69,6 +66,12 @@ bool FoldEquals(const Text& a, const Text& b) noexcept {
 
 bool FoldEquals(const Text& a, const wchar_t* literal) noexcept {
     return FoldEquals(a.c_str(), a.Length(), literal, std::wcslen(literal));
+}
+
+bool FoldEndsWith(const Text& text, const wchar_t* literal) noexcept {
+    const std::size_t length = std::wcslen(literal);
+    return length <= text.Length() &&
+           FoldEquals(text.c_str() + (text.Length() - length), length, literal, length);
 }
 
 bool FoldLess::operator()(const Text& a, const Text& b) const noexcept {

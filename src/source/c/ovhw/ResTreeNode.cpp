@@ -69,14 +69,17 @@ const Text& ResTreeNode::MemberIterator::name() const {
 
 // --- Construction and destruction ---
 
-ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered) : name_(name), type_(type) {
+ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered)
+    : name_(name), type_(type), nameOrder_(std::make_unique<NameOrder>()),
+      keyedMembers_(NameOrderLess{nameOrder_.get()}) {
     setOrdered(ordered);
     registry_ = std::make_unique<TypeRegistry>();
     registry_->registerBuiltInTypes();
 }
 
 ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, const TypeRegistry* registry)
-    : name_(name), type_(type) {
+    : name_(name), type_(type), nameOrder_(std::make_unique<NameOrder>()),
+      keyedMembers_(NameOrderLess{nameOrder_.get()}) {
     setOrdered(ordered);
     if (registry != nullptr) {
         registry_ = std::make_unique<TypeRegistry>();
@@ -85,7 +88,7 @@ ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, const
 }
 
 ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, ResTreeNode* parent)
-    : name_(name), type_(type), parent_(parent) {
+    : name_(name), type_(type), keyedMembers_(parent->keyedMembers_.key_comp()), parent_(parent) {
     setOrdered(ordered);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/c/ovhw/MacroTable.h"
+#include "source/c/ovhw/NameOrder.h"
 #include "source/c/ovhw/NameRange.h"
 #include "source/c/ovhw/ResTreeNodeChangeObserver.h"
 #include "source/c/ovhw/Text.h"
@@ -87,7 +88,7 @@ public:
         Member member;
     };
     using OrderedMembers = std::vector<OrderedEntry>;
-    using KeyedMembers = std::map<Text, Member>;
+    using KeyedMembers = std::map<Text, Member, NameOrderLess>;
 
     // A member position, passed by value; only the form of the node's own container means
     // anything. Vector positions are indexes, so they shift as entries come and go.
@@ -364,6 +365,8 @@ private:
     std::unique_ptr<TypeRegistry> registry_;
     bool ordered_ = false;
     OrderedMembers orderedMembers_;
+    // A parentless node's; its descendants' keyed members are ordered through it.
+    std::unique_ptr<NameOrder> nameOrder_;
     KeyedMembers keyedMembers_;
     // The keyed members by folded name: finding a name asks no locale, which the map's order
     // needs only for inserting and listing. Keys point into the map's own names.

@@ -1,6 +1,7 @@
 #include "source/c/ovhw/NameOrder.h"
 
 #include <cwchar>
+#include <new>
 
 namespace ovhw {
 
@@ -26,7 +27,7 @@ bool SameUnits(const wchar_t* units, const Text& text) noexcept {
 
 } // namespace
 
-bool NameOrder::less(const Text& a, const Text& b) {
+bool NameOrder::less(const Text& a, const Text& b) noexcept {
     const std::size_t hash = HashUnits(HashUnits(2166136261u, a), b);
     if (!entries_.empty()) {
         const std::size_t mask = entries_.size() - 1;
@@ -44,7 +45,15 @@ bool NameOrder::less(const Text& a, const Text& b) {
     return answer;
 }
 
-void NameOrder::remember(std::size_t hash, const Text& a, const Text& b, bool answer) {
+void NameOrder::remember(std::size_t hash, const Text& a, const Text& b, bool answer) noexcept {
+    try {
+        rememberOrThrow(hash, a, b, answer);
+    } catch (const std::bad_alloc&) {
+        // Not kept: the next question about the pair asks the locale again.
+    }
+}
+
+void NameOrder::rememberOrThrow(std::size_t hash, const Text& a, const Text& b, bool answer) {
     if (2 * (used_ + 1) > entries_.size()) {
         const std::size_t capacity = entries_.empty() ? kFirstCapacity : entries_.size() * 2;
         std::vector<Entry> grown(capacity <= kMaxCapacity ? capacity : entries_.size());

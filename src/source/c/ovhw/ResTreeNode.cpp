@@ -158,11 +158,16 @@ ResTreeNode::MemberIterator ResTreeNode::findMember(const Text& name) {
 }
 
 ResTreeNode::MemberIterator ResTreeNode::findLoadedMember(const Text& name) {
+    return findLoadedUnits(name.c_str(), name.Length());
+}
+
+ResTreeNode::MemberIterator ResTreeNode::findLoadedUnits(const wchar_t* name, std::size_t length) {
     if (!ordered_) {
-        return MemberIterator(findKeyed(name));
+        return MemberIterator(findKeyed(name, length));
     }
     for (std::size_t index = 0; index < orderedMembers_.size(); ++index) {
-        if (FoldEquals(orderedMembers_[index].name, name)) {
+        const Text& entry = orderedMembers_[index].name;
+        if (FoldEquals(entry.c_str(), entry.Length(), name, length)) {
             return MemberIterator(&orderedMembers_, index);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "source/c/ovhw/FoldNameIndex.h"
 #include "source/c/ovhw/MacroTable.h"
 #include "source/c/ovhw/NameOrder.h"
 #include "source/c/ovhw/NameRange.h"
@@ -14,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace ovhw {
@@ -350,8 +350,11 @@ private:
 
     HRESULT load(const AnsiText* path, const Text* text, bool asChild, ResTreeNode** result);
 
+    MemberIterator findLoadedUnits(const wchar_t* name, std::size_t length);
+
     // The keyed members and their index, changed together (ResTreeNodeKeyedMembers.cpp).
     KeyedMembers::iterator findKeyed(const Text& name);
+    KeyedMembers::iterator findKeyed(const wchar_t* name, std::size_t length);
     KeyedMembers::iterator emplaceKeyed(KeyedMembers::iterator hint, const Text& name, Member member);
     void eraseKeyed(KeyedMembers::iterator position);
     // The member takes the new name; false when another member holds it.
@@ -369,14 +372,8 @@ private:
     std::unique_ptr<NameOrder> nameOrder_;
     KeyedMembers keyedMembers_;
     // The keyed members by folded name: finding a name asks no locale, which the map's order
-    // needs only for inserting and listing. Keys point into the map's own names.
-    struct IndexHash {
-        std::size_t operator()(const Text* name) const noexcept { return FoldHash()(*name); }
-    };
-    struct IndexEqual {
-        bool operator()(const Text* a, const Text* b) const noexcept { return FoldEquals(*a, *b); }
-    };
-    std::unordered_map<const Text*, KeyedMembers::iterator, IndexHash, IndexEqual> keyedIndex_;
+    // needs only for inserting and listing.
+    FoldNameIndex<KeyedMembers::iterator> keyedIndex_;
     std::uint32_t pendingBits_ = 0;
     std::uint32_t updateDepth_ = 0;
     bool notifying_ = false;

@@ -88,14 +88,17 @@ bool FoldLess::operator()(const Text& a, const Text& b) const noexcept {
     return a.Length() < b.Length();
 }
 
-std::size_t FoldHash::operator()(const Text& text) const noexcept {
+std::size_t FoldHashUnits(const wchar_t* units, std::size_t length) noexcept {
     // FNV-1a over the folded units.
     std::size_t hash = 2166136261u;
-    const wchar_t* units = text.c_str();
-    for (std::size_t at = 0; at < text.Length(); ++at) {
+    for (std::size_t at = 0; at < length; ++at) {
         hash = (hash ^ static_cast<std::size_t>(FoldUnit(units[at]))) * 16777619u;
     }
     return hash;
+}
+
+std::size_t FoldHash::operator()(const Text& text) const noexcept {
+    return FoldHashUnits(text.c_str(), text.Length());
 }
 
 } // namespace ovhw

@@ -31,6 +31,7 @@ bool FoldEquals(const Text& a, const wchar_t* literal) noexcept;
 bool FoldEndsWith(const Text& text, const wchar_t* literal) noexcept;
 
 // A hash of the folded units, equal for texts that FoldEquals calls equal.
+std::size_t FoldHashUnits(const wchar_t* units, std::size_t length) noexcept;
 struct FoldHash {
     std::size_t operator()(const Text& text) const noexcept;
 };

@@ -59,13 +59,14 @@ void ParseStack::Frame::reuse(Frame* below, ResTreeNode* target) {
 }
 
 void ParseStack::Frame::setPending(Text* name, AttributeMap* pendingAttributes) {
+    // Exchanged, not moved: the caller's texts keep this frame's buffers for later elements.
     if (name != nullptr) {
-        pendingName = std::move(*name);
+        std::swap(pendingName, *name);
     } else {
         Discard(pendingName);
     }
     if (pendingAttributes != nullptr) {
-        attributes = std::move(*pendingAttributes);
+        attributes.swap(*pendingAttributes);
     }
 }
 
@@ -143,16 +144,18 @@ void ParseStack::startCdata() {}
 
 void ParseStack::endCdata() {}
 
-void ParseStack::startElement(Text name, AttributeMap attributes) {
+void ParseStack::startElement(const char* name, const char* const* attributes) {
+    Discard(startName_);
+    qx::px::xml::AppendHandlerText(startName_, name, std::strlen(name));
+    ReadAttributes(startAttributes_, attributes, spareAttributes_);
     Frame& frame = top();
     if (!frame.hasPending()) {
-        frame.pendingName = std::move(name);
-        frame.attributes = std::move(attributes);
+        frame.setPending(&startName_, &startAttributes_);
         Discard(frame.text);
         frame.aliases.clear();
         return;
     }
-    commitPending(frame, &name, &attributes);
+    commitPending(frame, &startName_, &startAttributes_);
 }
 
 void ParseStack::endElement(const char* name) {

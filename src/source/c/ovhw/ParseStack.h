@@ -65,7 +65,7 @@ public:
     void pushFrame(ResTreeNode* node, Text* pendingName, AttributeMap* attributes);
     void popFrame();
 
-    void startElement(Text name, AttributeMap attributes) override;
+    void startElement(const char* name, const char* const* attributes) override;
     void endElement(const char* name) override;
     void characterData(const char* bytes, std::size_t length) override;
     void processingInstruction(const Text& target, const Text& data) override;
@@ -94,6 +94,10 @@ private:
     // capacity than the stack, so that popping a frame never allocates.
     std::vector<std::unique_ptr<Frame>> spareFrames_;
     std::optional<Text> failure_;
+    // The element that starts, decoded into the buffers of an element that went before.
+    Text startName_;
+    AttributeMap startAttributes_;
+    AttributeMap spareAttributes_;
 };
 
 } // namespace ovhw

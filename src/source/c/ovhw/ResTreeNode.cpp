@@ -157,6 +157,15 @@ ResTreeNode::MemberIterator ResTreeNode::findMember(const Text& name) {
     return findLoadedMember(name);
 }
 
+ResTreeNode::MemberIterator ResTreeNode::findMemberUnits(const wchar_t* name, std::size_t length) {
+    MemberIterator found = findLoadedUnits(name, length);
+    if (found != membersEnd()) {
+        return found;
+    }
+    loadDeferredMembers();
+    return findLoadedUnits(name, length);
+}
+
 ResTreeNode::MemberIterator ResTreeNode::findLoadedMember(const Text& name) {
     return findLoadedUnits(name.c_str(), name.Length());
 }

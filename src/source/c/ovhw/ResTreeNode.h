@@ -351,6 +351,8 @@ private:
     HRESULT load(const AnsiText* path, const Text* text, bool asChild, ResTreeNode** result);
 
     MemberIterator findLoadedUnits(const wchar_t* name, std::size_t length);
+    // findMember for a name that is not a text of its own.
+    MemberIterator findMemberUnits(const wchar_t* name, std::size_t length);
 
     // The keyed members and their index, changed together (ResTreeNodeKeyedMembers.cpp).
     KeyedMembers::iterator findKeyed(const Text& name);

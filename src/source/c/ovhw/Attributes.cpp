@@ -56,9 +56,9 @@ const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name) {
     return nullptr;
 }
 
-const Text* FindAttribute(const AttributeMap& attributes, const Text& name) {
+const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name, std::size_t length) {
     for (const auto& [attribute, value] : attributes) {
-        if (FoldEquals(attribute, name)) {
+        if (FoldEquals(attribute.c_str(), attribute.Length(), name, length)) {
             return &value;
         }
     }

@@ -20,7 +20,7 @@ using AttributeMap = std::vector<std::pair<Text, Text>>;
 void ReadAttributes(AttributeMap& attributes, const char* const* pairs, AttributeMap& spare);
 // The value of the attribute of that name, or null.
 const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name);
-const Text* FindAttribute(const AttributeMap& attributes, const Text& name);
+const Text* FindAttribute(const AttributeMap& attributes, const wchar_t* name, std::size_t length);
 // The attributes in the order of their names, as the element is written back out.
 std::vector<const std::pair<Text, Text>*> AttributesByName(const AttributeMap& attributes);
 

@@ -3,6 +3,7 @@
 #include "source/c/ovhw/Text.h"
 #include "source/c/ovhw/TextFold.h"
 
+#include <cstddef>
 #include <map>
 
 namespace ovhw {
@@ -18,7 +19,7 @@ public:
     // No macro at all: texts are left exactly as they stand, unknown names untrimmed.
     virtual bool empty() const = 0;
     // The value of the macro of that name (any case), or null.
-    virtual const Text* find(const Text& name) const = 0;
+    virtual const Text* find(const wchar_t* name, std::size_t length) const = 0;
 };
 
 class MacroTableSource final : public MacroSource {
@@ -26,7 +27,7 @@ public:
     explicit MacroTableSource(const MacroTable& macros) noexcept : macros_(macros) {}
 
     bool empty() const override { return macros_.empty(); }
-    const Text* find(const Text& name) const override;
+    const Text* find(const wchar_t* name, std::size_t length) const override;
 
 private:
     const MacroTable& macros_;

@@ -20,8 +20,8 @@ Text::size_type FindOpener(const Text& text, Text::size_type from) noexcept {
 
 } // namespace
 
-const Text* MacroTableSource::find(const Text& name) const {
-    const auto found = macros_.find(name);
+const Text* MacroTableSource::find(const wchar_t* name, std::size_t length) const {
+    const auto found = macros_.find(Text(name, static_cast<Text::size_type>(length)));
     return found != macros_.end() ? &found->second : nullptr;
 }
 
@@ -49,12 +49,20 @@ Text ExpandMacroText(const Text& text, const MacroSource& macros) {
             break;
         }
         out.Append(text, from, open - from);
-        const Text name = SubstrTrimmed(text, open + kOpenerLength, close, true);
-        if (const Text* value = macros.find(name)) {
+        // The name trimmed, where it stands in the text.
+        Text::size_type begin = open + kOpenerLength;
+        Text::size_type end = close;
+        while (begin < end && IsBlank(*text.At(begin))) {
+            ++begin;
+        }
+        while (end > begin && IsBlank(*text.At(end - 1))) {
+            --end;
+        }
+        if (const Text* value = macros.find(text.c_str() + begin, end - begin)) {
             out.Append(*value);
         } else {
             out += L"#{";
-            out.Append(name);
+            out.Append(text, begin, end - begin);
             out.Append(1, L'}');
         }
         from = close + 1;

@@ -2,15 +2,26 @@
 
 #include "source/c/ovhw/TextFold.h"
 
+#include <cwchar>
+
 namespace ovhw {
 
-bool ParseStack::FrameMacros::hidden(const Text& name) const noexcept {
-    if (FoldEquals(name, L"name")) {
+namespace {
+
+bool FoldEqualsLiteral(const wchar_t* name, std::size_t length, const wchar_t* literal) noexcept {
+    return FoldEquals(name, length, literal, std::wcslen(literal));
+}
+
+} // namespace
+
+bool ParseStack::FrameMacros::hidden(const wchar_t* name, std::size_t length) const noexcept {
+    if (FoldEqualsLiteral(name, length, L"name")) {
         return true;
     }
     for (const Frame* at = &frame_; at != nullptr; at = at->parent) {
         for (const AliasEntry& alias : at->aliases) {
-            if (!alias.variable.IsEmpty() && FoldEquals(alias.variable, name)) {
+            if (!alias.variable.IsEmpty() &&
+                FoldEquals(alias.variable.c_str(), alias.variable.Length(), name, length)) {
                 return true;
             }
         }
@@ -24,7 +35,7 @@ bool ParseStack::FrameMacros::empty() const {
     }
     for (const Frame* at = &frame_; at != nullptr; at = at->parent) {
         for (const auto& attribute : at->attributes) {
-            if (!hidden(attribute.first)) {
+            if (!hidden(attribute.first.c_str(), attribute.first.Length())) {
                 return false;
             }
         }
@@ -32,12 +43,12 @@ bool ParseStack::FrameMacros::empty() const {
     return true;
 }
 
-const Text* ParseStack::FrameMacros::find(const Text& name) const {
-    if (hidden(name)) {
+const Text* ParseStack::FrameMacros::find(const wchar_t* name, std::size_t length) const {
+    if (hidden(name, length)) {
         return nullptr;
     }
     const ResTreeNode* documentRootNode = stack_.bottom().firstNode;
-    if (documentRootNode != nullptr && FoldEquals(name, L"document-root")) {
+    if (documentRootNode != nullptr && FoldEqualsLiteral(name, length, L"document-root")) {
         if (!documentRoot_) {
             documentRoot_ = documentRootNode->path();
         }
@@ -45,7 +56,7 @@ const Text* ParseStack::FrameMacros::find(const Text& name) const {
     }
     const Text* outermost = nullptr;
     for (const Frame* at = &frame_; at != nullptr; at = at->parent) {
-        if (const Text* value = FindAttribute(at->attributes, name)) {
+        if (const Text* value = FindAttribute(at->attributes, name, length)) {
             outermost = value;
         }
     }

@@ -18,10 +18,10 @@ public:
     FrameMacros(ParseStack& stack, const Frame& frame) noexcept : stack_(stack), frame_(frame) {}
 
     bool empty() const override;
-    const Text* find(const Text& name) const override;
+    const Text* find(const wchar_t* name, std::size_t length) const override;
 
 private:
-    bool hidden(const Text& name) const noexcept;
+    bool hidden(const wchar_t* name, std::size_t length) const noexcept;
 
     ParseStack& stack_;
     const Frame& frame_;

@@ -338,8 +338,23 @@ bool ResTreeNode::setValueAt(const MemberIterator& position, const Text& value) 
     if (!member.isStringValued()) {
         return false;
     }
-    const bool displayName = FoldEquals(position.name(), L"DisplayName");
     *member.text = value;
+    raiseValueChanged(position);
+    return true;
+}
+
+bool ResTreeNode::setValueAt(const MemberIterator& position, Text&& value) {
+    Member& member = position.member();
+    if (!member.isStringValued()) {
+        return false;
+    }
+    *member.text = std::move(value);
+    raiseValueChanged(position);
+    return true;
+}
+
+void ResTreeNode::raiseValueChanged(const MemberIterator& position) {
+    const bool displayName = FoldEquals(position.name(), L"DisplayName");
     raise(kValueChanged);
     if (displayName) {
         raise(kNameChanged);
@@ -347,7 +362,6 @@ bool ResTreeNode::setValueAt(const MemberIterator& position, const Text& value) 
             parent_->raise(kChildNameChanged);
         }
     }
-    return true;
 }
 
 bool ResTreeNode::setString(const Text& name, const Text& value) {

@@ -195,6 +195,7 @@ public:
     void removeChildNodes();
     // The position must denote a member; false for members without a text.
     bool setValueAt(const MemberIterator& position, const Text& value);
+    bool setValueAt(const MemberIterator& position, Text&& value);
     bool setString(const Text& name, const Text& value);
     bool rename(const Text& newName);
     bool renameMember(const Text& oldName, const Text& newName);
@@ -329,6 +330,8 @@ private:
 
     InsertResult insertMember(const MemberIterator& position, const Text& name, Member member,
                               std::uint32_t bits);
+    // The bits of a changed value, and of a changed display name.
+    void raiseValueChanged(const MemberIterator& position);
     bool removeNamedMember(const Text& name);
 
     ResTreeNode* nodeAtVisiting(const MemberIterator& position, std::set<const Text*>& visited);

@@ -216,6 +216,7 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
         <Macro at="outer">#{ at }|#{none}|#{ open</Macro>
         <Sib name="sib"/>
         <Holder name="h"><Reserves>/sib, rel</Reserves></Holder>
+        <Holder name="one"><Reserves> /sib </Reserves></Holder>
         <Dup>first</Dup><Dup>second</Dup>
         <Fixed replace="yes"><V>one</V><V>two</V></Fixed>
         <L name="list" ordered="true"><x>1</x><y>2</y><z next="y">3</z></L>
@@ -233,6 +234,7 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
     EXPECT_EQ(L"just text", S(root.getString(T(L"Flat"))));
     EXPECT_EQ(L"outer|#{none}|#{ open", S(root.getString(T(L"Macro"))));
     EXPECT_EQ(L"../sib,rel", S(ChildOf(root, L"h")->getString(T(L"Reserves"))));
+    EXPECT_EQ(L"../sib", S(ChildOf(root, L"one")->getString(T(L"Reserves"))));
     EXPECT_EQ(L"second", S(root.getString(T(L"Dup"))));
     EXPECT_EQ(L"one", S(ChildOf(root, L"Fixed")->getString(T(L"V"))));
     EXPECT_EQ((std::vector<std::wstring>{L"x=1:1", L"z=1:3", L"y=1:2"}), MemberLines(*ChildOf(root, L"list")));

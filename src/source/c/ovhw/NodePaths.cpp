@@ -138,6 +138,12 @@ Text RelativePath(const Text& target, const Text& base) {
 }
 
 Text RelativizeRefList(const Text& list, const Text& base) {
+    // Without a comma or a backslash the list is one item that neither splitting nor joining
+    // changes beyond its trimming.
+    if (list.Find(L',') == Text::npos && list.Find(L'\\') == Text::npos) {
+        Text item = Trim(list);
+        return !item.IsEmpty() && *item.At(0) == L'/' ? RelativePath(item, base) : item;
+    }
     TextList items;
     Split(list, L',', items, true);
     for (Text& item : items) {

@@ -373,16 +373,19 @@ void ParseStack::commitValue(Frame& frame, const Text& memberName, const Text* n
         text = RelativizeRefList(text, node.path());
     }
     const Text* localize = Attribute(attributes, L"localize");
+    // A value that becomes a new member is moved into it; only an existing member needs it after.
     if (localize != nullptr && IsTrueText(*localize)) {
-        const Text value = PickLocalizedText(text);
-        const ResTreeNode::InsertResult result = node.addValue(tag, value, next, ResTreeNode::kLocalizedMember);
-        if (!result.inserted && frame.merge && node.setValueAt(result.position, value)) {
+        Text value = PickLocalizedText(text);
+        const ResTreeNode::InsertResult result =
+            node.addValue(tag, std::move(value), next, ResTreeNode::kLocalizedMember);
+        if (!result.inserted && frame.merge && node.setValueAt(result.position, std::move(value))) {
             result.position.member().kind = ResTreeNode::kLocalizedMember;
         }
     } else {
-        const ResTreeNode::InsertResult result = node.addValue(tag, text, next, ResTreeNode::kStringMember);
+        const ResTreeNode::InsertResult result =
+            node.addValue(tag, std::move(text), next, ResTreeNode::kStringMember);
         if (!result.inserted && frame.merge) {
-            node.setValueAt(result.position, text);
+            node.setValueAt(result.position, std::move(text));
         }
     }
     frame.clearPending();

@@ -15,6 +15,9 @@ ResTreeNode::Member::Member() : kind(kNoMember) {}
 ResTreeNode::Member::Member(std::uint32_t memberKind, const Text& value)
     : kind(memberKind), text(std::make_unique<Text>(value)) {}
 
+ResTreeNode::Member::Member(std::uint32_t memberKind, Text&& value)
+    : kind(memberKind), text(std::make_unique<Text>(std::move(value))) {}
+
 ResTreeNode::Member::Member(std::unique_ptr<ResTreeNode> child) : kind(kChildMember), node(std::move(child)) {}
 
 ResTreeNode::Member::Member(Member&& other) noexcept
@@ -199,6 +202,18 @@ ResTreeNode::InsertResult ResTreeNode::addValue(const Text& name, const Text& va
                                                 std::uint32_t kind) {
     const MemberIterator position = beforeName != nullptr ? findMember(*beforeName) : membersEnd();
     return insertValue(position, name, value, kind);
+}
+
+ResTreeNode::InsertResult ResTreeNode::addValue(const Text& name, Text&& value, const Text* beforeName,
+                                                std::uint32_t kind) {
+    const MemberIterator position = beforeName != nullptr ? findMember(*beforeName) : membersEnd();
+    if (!ordered_) {
+        const auto existing = findKeyed(name);
+        if (existing != keyedMembers_.end()) {
+            return {MemberIterator(existing), false};
+        }
+    }
+    return insertMember(position, name, Member(kind, std::move(value)), kValueInserted);
 }
 
 ResTreeNode::InsertResult ResTreeNode::insertValue(const MemberIterator& position, const Text& name,

@@ -69,6 +69,7 @@ public:
     struct Member {
         Member();
         Member(std::uint32_t kind, const Text& text);
+        Member(std::uint32_t kind, Text&& text);
         explicit Member(std::unique_ptr<ResTreeNode> child);
         Member(Member&&) noexcept;
         Member& operator=(Member&&) noexcept;
@@ -178,6 +179,8 @@ public:
     const Text* getString(const Text& name);
 
     InsertResult addValue(const Text& name, const Text& value, const Text* beforeName, std::uint32_t kind);
+    // Takes the value over only when it becomes a new member.
+    InsertResult addValue(const Text& name, Text&& value, const Text* beforeName, std::uint32_t kind);
     InsertResult insertValue(const MemberIterator& position, const Text& name, const Text& value,
                              std::uint32_t kind);
     MemberIterator insertValueEntry(const MemberIterator& position, const Text& name, const Text& value,

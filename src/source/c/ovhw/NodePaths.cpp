@@ -59,6 +59,11 @@ std::vector<RawSegment> RawSegments(const Text& path) {
     if (path.IsEmpty()) {
         return segments;
     }
+    std::size_t separators = 0;
+    for (Text::size_type at = 0; at < path.Length(); ++at) {
+        separators += *path.At(at) == L'/' ? 1 : 0;
+    }
+    segments.reserve(separators + 1);
     Text::size_type start = 0;
     Text::size_type backslashes = 0;
     for (Text::size_type at = 0; at < path.Length(); ++at) {

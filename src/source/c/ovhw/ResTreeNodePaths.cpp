@@ -49,29 +49,28 @@ Text ResTreeNode::path() const {
     // Built from the root down in one block, as AppendPathSegment would build it level by level:
     // asked for every link and reference list a load reads, a text a level would cost a copy of
     // every level above.
-    std::vector<const Text*> names;
+    // Measured on the way up, then written from its end on a second way up.
     std::uint32_t length = 0;
     for (const ResTreeNode* node = this; node->parent_ != nullptr; node = node->parent_) {
-        names.push_back(&node->name_);
         length += 1 + node->name_.Length();
         for (Text::size_type at = 0; at < node->name_.Length(); ++at) {
             length += EscapedInSegment(*node->name_.At(at)) ? 1 : 0;
         }
     }
-    if (names.empty()) {
+    if (length == 0) {
         return Text(L"/");
     }
     Text path(length, L'/');
-    Text::size_type out = 0;
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        *path.At(out++) = L'/';
-        for (Text::size_type at = 0; at < (*name)->Length(); ++at) {
-            const wchar_t unit = *(*name)->At(at);
+    Text::size_type out = length;
+    for (const ResTreeNode* node = this; node->parent_ != nullptr; node = node->parent_) {
+        for (Text::size_type at = node->name_.Length(); at-- > 0;) {
+            const wchar_t unit = *node->name_.At(at);
+            *path.At(--out) = unit;
             if (EscapedInSegment(unit)) {
-                *path.At(out++) = L'\\';
+                *path.At(--out) = L'\\';
             }
-            *path.At(out++) = unit;
         }
+        *path.At(--out) = L'/';
     }
     return path;
 }

@@ -65,7 +65,17 @@ bool FoldEquals(const Text& a, const Text& b) noexcept {
 }
 
 bool FoldEquals(const Text& a, const wchar_t* literal) noexcept {
-    return FoldEquals(a.c_str(), a.Length(), literal, std::wcslen(literal));
+    // Walks the literal once: most comparisons with a tag or an attribute name end at its first
+    // unit.
+    const wchar_t* units = a.c_str();
+    const std::size_t length = a.Length();
+    std::size_t at = 0;
+    for (; literal[at] != L'\0'; ++at) {
+        if (at == length || (units[at] != literal[at] && FoldUnit(units[at]) != FoldUnit(literal[at]))) {
+            return false;
+        }
+    }
+    return at == length;
 }
 
 bool FoldEndsWith(const Text& text, const wchar_t* literal) noexcept {

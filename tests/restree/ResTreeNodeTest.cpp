@@ -77,6 +77,39 @@ TEST(ResTreeNodeMembers, KeyedNamesAreFoundInAnyCaseAfterRenameAndRemovalAndList
     EXPECT_EQ(3u, names.size());
 }
 
+// Many names, so that the look-up table grows and its entries collide: after removals and
+// renames among them every member is found under its own name only.
+TEST(ResTreeNodeMembers, ManyKeyedNamesStayFoundThroughRemovalsAndRenames) {
+    ResTreeNode root(T(L""), T(L"Root"), false);
+    constexpr int kNames = 300;
+    auto name = [](int n) { return L"m" + std::to_wstring(n); };
+    for (int n = 0; n < kNames; ++n) {
+        root.addValue(T(name(n).c_str()), T(std::to_wstring(n).c_str()), nullptr, ResTreeNode::kStringMember);
+    }
+    for (int n = 0; n < kNames; n += 3) {
+        root.removeMember(T(name(n).c_str()));
+    }
+    for (int n = 1; n < kNames; n += 3) {
+        ASSERT_TRUE(root.renameMember(T(name(n).c_str()), T((L"R" + name(n)).c_str())));
+    }
+    for (int n = 0; n < kNames; ++n) {
+        const std::wstring upper = L"M" + std::to_wstring(n);
+        const std::wstring value = std::to_wstring(n);
+        switch (n % 3) {
+        case 0:
+            EXPECT_EQ(nullptr, root.getString(T(upper.c_str()))) << n;
+            break;
+        case 1:
+            EXPECT_EQ(nullptr, root.getString(T(upper.c_str()))) << n;
+            EXPECT_EQ(value, S(root.getString(T((L"r" + upper).c_str())))) << n;
+            break;
+        default:
+            EXPECT_EQ(value, S(root.getString(T(upper.c_str())))) << n;
+            break;
+        }
+    }
+}
+
 TEST(ResTreeNodeChanges, RemovingAChildDeliversBitsInTreeOrder) {
     ResTreeNode root(T(L""), T(L"Root"), false);
     ResTreeNode* child = AddChild(root, L"c");

@@ -216,6 +216,7 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
         <Macro at="outer">#{ at }|#{none}|#{ open</Macro>
         <Sib name="sib"/>
         <Holder name="h"><Reserves>/sib, rel</Reserves></Holder>
+        <Holder name="one"><Reserves> /sib </Reserves></Holder>
         <Dup>first</Dup><Dup>second</Dup>
         <Fixed replace="yes"><V>one</V><V>two</V></Fixed>
         <L name="list" ordered="true"><x>1</x><y>2</y><z next="y">3</z></L>
@@ -233,6 +234,7 @@ TEST(XmlReader, ValuesAndTheirAttributes) {
     EXPECT_EQ(L"just text", S(root.getString(T(L"Flat"))));
     EXPECT_EQ(L"outer|#{none}|#{ open", S(root.getString(T(L"Macro"))));
     EXPECT_EQ(L"../sib,rel", S(ChildOf(root, L"h")->getString(T(L"Reserves"))));
+    EXPECT_EQ(L"../sib", S(ChildOf(root, L"one")->getString(T(L"Reserves"))));
     EXPECT_EQ(L"second", S(root.getString(T(L"Dup"))));
     EXPECT_EQ(L"one", S(ChildOf(root, L"Fixed")->getString(T(L"V"))));
     EXPECT_EQ((std::vector<std::wstring>{L"x=1:1", L"z=1:3", L"y=1:2"}), MemberLines(*ChildOf(root, L"list")));
@@ -301,6 +303,35 @@ TEST(XmlReader, NameRangesAliasesAndLinks) {
     EXPECT_EQ(E_FAIL, huge.loadFromString(T(L"<R><C names=\"x[0..99999]\"/></R>"), false, nullptr));
     EXPECT_NE(std::wstring::npos, Errors(huge).find(L"\n   Name range too large: x[0..99999]\n"));
     EXPECT_EQ(nullptr, ChildOf(huge, L"x0"));
+}
+
+// The macros of a text are the attributes of the open elements, outer ones first, and
+// "document-root"; neither "name" nor an alias list's variable is one while the text is read.
+TEST(XmlReader, MacrosComeFromTheOpenElementsOuterFirst) {
+    struct Case {
+        const wchar_t* document;
+        const wchar_t* node;
+        const wchar_t* member;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        // No macro at all: the text stays exactly as written.
+        {L"<Single>#{ x }</Single>", L"/", L"Single", L"#{ x }"},
+        {L"<Single a='1'>#{ x }|#{ A }</Single>", L"/", L"Single", L"#{x}|1"},
+        {L"<Top name='top' at='outer'><In name='in' at='inner'><V>#{AT}|#{document-root}|#{name}</V></In></Top>",
+         L"/top/in", L"V", L"outer|/top|#{name}"},
+        {L"<Top name='top'><P name='p'><V>#{k}|#{document-root}</V></P>"
+         L"<C name='c' prototype='#{document-root}/p' k='7'/></Top>",
+         L"/top/c", L"V", L"7|/top"},
+        {L"<Top name='top' k='attr'><C names='c[k=1..2]'><V>#{k}</V></C></Top>", L"/top/c2", L"V", L"2"},
+    };
+    for (const Case& test : cases) {
+        ResTreeNode root(T(L""), T(L"ProviderResourceTreeRoot"), false);
+        ASSERT_EQ(S_OK, root.loadFromString(T(test.document), true, nullptr)) << test.document;
+        ResTreeNode* node = root.findNode(T(test.node), nullptr);
+        ASSERT_NE(nullptr, node) << test.document;
+        EXPECT_EQ(test.expected, S(node->getString(T(test.member)))) << test.document;
+    }
 }
 
 TEST(XmlReader, DeferredLoadsRunOnFirstNeedParentFirst) {

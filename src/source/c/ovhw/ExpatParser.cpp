@@ -29,22 +29,11 @@ void Guarded(void* argument, Body body) noexcept {
 }
 
 void XMLCALL OnStartElement(void* argument, const XML_Char* name, const XML_Char** attributes) {
-    Guarded(argument, [&](ExPatHandler& handler) {
-        AttributeMap map;
-        std::size_t count = 0;
-        for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2) {
-            ++count;
-        }
-        map.reserve(count);
-        for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2) {
-            SetAttribute(map, Decode(pair[0]), Decode(pair[1]));
-        }
-        handler.startElement(Decode(name), std::move(map));
-    });
+    Guarded(argument, [&](ExPatHandler& handler) { handler.startElement(name, attributes); });
 }
 
 void XMLCALL OnEndElement(void* argument, const XML_Char* name) {
-    Guarded(argument, [&](ExPatHandler& handler) { handler.endElement(Decode(name)); });
+    Guarded(argument, [&](ExPatHandler& handler) { handler.endElement(name); });
 }
 
 void XMLCALL OnCharacterData(void* argument, const XML_Char* bytes, int length) {

@@ -59,6 +59,11 @@ std::vector<RawSegment> RawSegments(const Text& path) {
     if (path.IsEmpty()) {
         return segments;
     }
+    std::size_t separators = 0;
+    for (Text::size_type at = 0; at < path.Length(); ++at) {
+        separators += *path.At(at) == L'/' ? 1 : 0;
+    }
+    segments.reserve(separators + 1);
     Text::size_type start = 0;
     Text::size_type backslashes = 0;
     for (Text::size_type at = 0; at < path.Length(); ++at) {
@@ -138,6 +143,12 @@ Text RelativePath(const Text& target, const Text& base) {
 }
 
 Text RelativizeRefList(const Text& list, const Text& base) {
+    // Without a comma or a backslash the list is one item that neither splitting nor joining
+    // changes beyond its trimming.
+    if (list.Find(L',') == Text::npos && list.Find(L'\\') == Text::npos) {
+        Text item = Trim(list);
+        return !item.IsEmpty() && *item.At(0) == L'/' ? RelativePath(item, base) : item;
+    }
     TextList items;
     Split(list, L',', items, true);
     for (Text& item : items) {

@@ -5,11 +5,13 @@
 #include "qx/kfe/osdep/Path.h"
 #include "source/c/ovhw/Localisation.h"
 #include "source/c/ovhw/NodePaths.h"
+#include "source/c/ovhw/ParseStackMacros.h"
 #include "source/c/ovhw/TextFold.h"
 #include "source/c/ovhw/TextUtilities.h"
 #include "source/c/ovhw/TypeRegistry.h"
 #include "xmldom/HandlerText.h"
 
+#include <cstring>
 #include <utility>
 
 namespace ovhw {
@@ -42,29 +44,34 @@ ParseStack::Frame::Frame(ParseStack& owner, Frame* below, ResTreeNode* target)
     }
 }
 
-void ParseStack::Frame::setPending(const Text* name, const AttributeMap* pendingAttributes) {
-    pendingName = name != nullptr ? *name : Text();
+void ParseStack::Frame::reuse(Frame* below, ResTreeNode* target) {
+    rootType = below->rootType;
+    parent = below;
+    node = target;
+    firstNode = nullptr;
+    xmlValue.reset();
+    xmlDepth = 0;
+    Discard(pendingName);
+    attributes.clear();
+    Discard(text);
+    aliases.clear();
+    merge = below->merge;
+}
+
+void ParseStack::Frame::setPending(Text* name, AttributeMap* pendingAttributes) {
+    // Exchanged, not moved: the caller's texts keep this frame's buffers for later elements.
+    if (name != nullptr) {
+        std::swap(pendingName, *name);
+    } else {
+        Discard(pendingName);
+    }
     if (pendingAttributes != nullptr) {
-        attributes = *pendingAttributes;
+        attributes.swap(*pendingAttributes);
     }
 }
 
 void ParseStack::Frame::clearPending() {
     Discard(pendingName);
-}
-
-void ParseStack::Frame::collectAttributeMacros(MacroTable& macros) const {
-    for (const auto& [name, value] : attributes) {
-        macros.emplace(name, value);
-    }
-}
-
-void ParseStack::Frame::removeAliasVariables(MacroTable& macros) const {
-    for (const AliasEntry& alias : aliases) {
-        if (!alias.variable.IsEmpty()) {
-            macros.erase(alias.variable);
-        }
-    }
 }
 
 // --- Stack ---
@@ -101,36 +108,26 @@ void ParseStack::fail(const Text& message) {
     XML_StopParser(parser_.Get(), XML_FALSE);
 }
 
-void ParseStack::pushFrame(ResTreeNode* node, const Text* pendingName, const AttributeMap* attributes) {
+void ParseStack::pushFrame(ResTreeNode* node, Text* pendingName, AttributeMap* attributes) {
     Frame& below = top();
     below.xmlValue.reset();
-    auto frame = std::make_unique<Frame>(*this, &below, node);
+    std::unique_ptr<Frame> frame;
+    if (spareFrames_.empty()) {
+        frame = std::make_unique<Frame>(*this, &below, node);
+    } else {
+        frame = std::move(spareFrames_.back());
+        spareFrames_.pop_back();
+        frame->reuse(&below, node);
+    }
+    spareFrames_.reserve(frames_.size() + 1);
     frame->setPending(pendingName, attributes);
     frames_.push_back(std::move(frame));
 }
 
 void ParseStack::popFrame() {
+    spareFrames_.push_back(std::move(frames_.back()));
     frames_.pop_back();
     top().xmlValue.reset();
-}
-
-MacroTable ParseStack::collectMacros(const Frame& frame) {
-    MacroTable macros;
-    std::vector<const Frame*> chain;
-    for (const Frame* at = &frame; at != nullptr; at = at->parent) {
-        chain.push_back(at);
-    }
-    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-        (*at)->collectAttributeMacros(macros);
-    }
-    if (bottom().firstNode != nullptr) {
-        macros.insert_or_assign(Text(L"document-root"), bottom().firstNode->path());
-    }
-    for (const Frame* at : chain) {
-        at->removeAliasVariables(macros);
-    }
-    macros.erase(Text(L"name"));
-    return macros;
 }
 
 // --- Events ---
@@ -147,19 +144,21 @@ void ParseStack::startCdata() {}
 
 void ParseStack::endCdata() {}
 
-void ParseStack::startElement(Text name, AttributeMap attributes) {
+void ParseStack::startElement(const char* name, const char* const* attributes) {
+    Discard(startName_);
+    qx::px::xml::AppendHandlerText(startName_, name, std::strlen(name));
+    ReadAttributes(startAttributes_, attributes, spareAttributes_);
     Frame& frame = top();
     if (!frame.hasPending()) {
-        frame.pendingName = std::move(name);
-        frame.attributes = std::move(attributes);
+        frame.setPending(&startName_, &startAttributes_);
         Discard(frame.text);
         frame.aliases.clear();
         return;
     }
-    commitPending(frame, &name, &attributes);
+    commitPending(frame, &startName_, &startAttributes_);
 }
 
-void ParseStack::endElement(const Text& name) {
+void ParseStack::endElement(const char* name) {
     Frame* frame = &top();
     const bool hadPending = frame->hasPending();
     if (hadPending) {
@@ -169,7 +168,7 @@ void ParseStack::endElement(const Text& name) {
         ResTreeNode::Member& member = frame->xmlValue->member();
         if (member.isStringValued() && frame->xmlDepth > 1) {
             *member.text += L"</";
-            member.text->Append(name);
+            qx::px::xml::AppendHandlerText(*member.text, name, std::strlen(name));
             member.text->Append(1, L'>');
             --frame->xmlDepth;
         } else {
@@ -189,7 +188,7 @@ void ParseStack::endElement(const Text& name) {
     frame->aliases.clear();
 }
 
-void ParseStack::commitPending(Frame& frame, const Text* childName, const AttributeMap* childAttributes) {
+void ParseStack::commitPending(Frame& frame, Text* childName, AttributeMap* childAttributes) {
     if (frame.xmlValue) {
         ResTreeNode::Member& member = frame.xmlValue->member();
         if (member.isStringValued()) {
@@ -211,9 +210,10 @@ void ParseStack::commitPending(Frame& frame, const Text* childName, const Attrib
         }
     }
 
+    // The pending name and attributes stay as they are until the commit clears them at its end.
     const AttributeMap& attributes = frame.attributes;
-    const Text tag = frame.pendingName;
-    Text memberName;
+    const Text& tag = frame.pendingName;
+    const Text* memberName = &tag;
     bool isNode = false;
     if (const Text* names = Attribute(attributes, L"names")) {
         TextList items;
@@ -234,29 +234,30 @@ void ParseStack::commitPending(Frame& frame, const Text* childName, const Attrib
                 break;
             }
         }
-        memberName = frame.aliases.empty() ? tag : frame.aliases.front().name;
+        if (!frame.aliases.empty()) {
+            memberName = &frame.aliases.front().name;
+        }
         isNode = true;
     } else if (const Text* name = Attribute(attributes, L"name")) {
-        memberName = *name;
-        isNode = !(tag == L":Link");
+        memberName = name;
+        isNode = !FoldEquals(tag, L":Link");
     } else {
-        memberName = tag;
         isNode = Attribute(attributes, L"prototype") != nullptr || childName != nullptr;
     }
     const Text* next = Attribute(attributes, L"next");
 
     if (isNode) {
-        commitNode(frame, memberName, next, childName, childAttributes);
+        commitNode(frame, *memberName, next, childName, childAttributes);
     } else {
-        commitValue(frame, memberName, next);
+        commitValue(frame, *memberName, next);
     }
 }
 
-void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* next, const Text* childName,
-                            const AttributeMap* childAttributes) {
+void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* next, Text* childName,
+                            AttributeMap* childAttributes) {
     ResTreeNode& node = *frame.node;
     const AttributeMap& attributes = frame.attributes;
-    const Text tag = frame.pendingName;
+    const Text& tag = frame.pendingName;
 
     if (AttributeEquals(attributes, L"type", L"xml")) {
         const ResTreeNode::InsertResult result =
@@ -314,7 +315,7 @@ void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* ne
     node.addChild(memberName, tag, ordered, next, child);
     if (prototype != nullptr && child != nullptr) {
         child->copyMembersFrom(*prototype, frame.merge);
-        child->expandMacros(collectMacros(frame));
+        child->expandMacros(FrameMacros(*this, frame));
     }
     frame.clearPending();
     Discard(frame.text);
@@ -329,17 +330,17 @@ void ParseStack::commitNode(Frame& frame, const Text& memberName, const Text* ne
 void ParseStack::commitValue(Frame& frame, const Text& memberName, const Text* next) {
     ResTreeNode& node = *frame.node;
     const AttributeMap& attributes = frame.attributes;
-    const Text tag = frame.pendingName;
+    const Text& tag = frame.pendingName;
 
     Text text = AttributeEquals(attributes, L"xml:space", L"preserve") ? frame.text : Trim(frame.text);
     bool isPath = false;
     bool isRefList = false;
     if (const Text* type = Attribute(attributes, L"type")) {
-        isPath = *type == L"path";
-        isRefList = *type == L"ref-list";
+        isPath = FoldEquals(*type, L"path");
+        isRefList = FoldEquals(*type, L"ref-list");
     } else {
-        isPath = EndsWith(tag, Text(L"Path")) || EndsWith(tag, Text(L"Dir")) || tag == L":Include";
-        isRefList = tag == L"Reserves";
+        isPath = FoldEndsWith(tag, L"Path") || FoldEndsWith(tag, L"Dir") || FoldEquals(tag, L":Include");
+        isRefList = FoldEquals(tag, L"Reserves");
     }
     if (isPath) {
         TextList items;
@@ -351,37 +352,40 @@ void ParseStack::commitValue(Frame& frame, const Text& memberName, const Text* n
         text = combined;
     }
 
-    if (tag == L":Include") {
-        frame.clearPending();
+    if (FoldEquals(tag, L":Include")) {
         Discard(frame.text);
         includeStep(frame, text);
+        frame.clearPending();
         frame.xmlValue.reset();
         return;
     }
-    if (tag == L":Link") {
-        frame.clearPending();
+    if (FoldEquals(tag, L":Link")) {
         Discard(frame.text);
         linkStep(frame, text, tag, memberName, next);
+        frame.clearPending();
         return;
     }
 
-    if (text.Find(Text(L"#{")) != Text::npos) {
-        text = ExpandMacroText(text, collectMacros(frame));
+    if (HasMacroReference(text)) {
+        text = ExpandMacroText(text, FrameMacros(*this, frame));
     }
     if (isRefList) {
         text = RelativizeRefList(text, node.path());
     }
     const Text* localize = Attribute(attributes, L"localize");
+    // A value that becomes a new member is moved into it; only an existing member needs it after.
     if (localize != nullptr && IsTrueText(*localize)) {
-        const Text value = PickLocalizedText(text);
-        const ResTreeNode::InsertResult result = node.addValue(tag, value, next, ResTreeNode::kLocalizedMember);
-        if (!result.inserted && frame.merge && node.setValueAt(result.position, value)) {
+        Text value = PickLocalizedText(text);
+        const ResTreeNode::InsertResult result =
+            node.addValue(tag, std::move(value), next, ResTreeNode::kLocalizedMember);
+        if (!result.inserted && frame.merge && node.setValueAt(result.position, std::move(value))) {
             result.position.member().kind = ResTreeNode::kLocalizedMember;
         }
     } else {
-        const ResTreeNode::InsertResult result = node.addValue(tag, text, next, ResTreeNode::kStringMember);
+        const ResTreeNode::InsertResult result =
+            node.addValue(tag, std::move(text), next, ResTreeNode::kStringMember);
         if (!result.inserted && frame.merge) {
-            node.setValueAt(result.position, text);
+            node.setValueAt(result.position, std::move(text));
         }
     }
     frame.clearPending();
@@ -397,7 +401,7 @@ void ParseStack::includeStep(Frame& frame, const Text& path) {
         ResTreeNode* included = nullptr;
         node.loadFromFile(file, asChild, &included);
         if (included != nullptr) {
-            included->expandMacros(collectMacros(frame));
+            included->expandMacros(FrameMacros(*this, frame));
         } else {
             const Text message = Text(L"Unable to find include file node: ") + Text(file);
             node.ReportParseError(*this, nullptr, &message);
@@ -408,18 +412,17 @@ void ParseStack::includeStep(Frame& frame, const Text& path) {
     }
 }
 
-void ParseStack::linkStep(Frame& frame, const Text& path, const Text& tag, Text memberName, const Text* next) {
+void ParseStack::linkStep(Frame& frame, const Text& path, const Text& tag, const Text& memberName,
+                          const Text* next) {
     ResTreeNode& node = *frame.node;
     ResTreeNode* target = node.findNode(path, bottom().firstNode);
     if (target == nullptr) {
         node.addValue(tag, Text(L"UNRESOLVED LINK: ") + path, next, ResTreeNode::kStringMember);
         return;
     }
-    if (memberName == L":Link") {
-        memberName = target->name();
-    }
+    const Text& linkName = FoldEquals(memberName, L":Link") ? target->name() : memberName;
     const Text link = RelativePath(target->path(), node.path());
-    const ResTreeNode::InsertResult result = node.addLink(memberName, link, next);
+    const ResTreeNode::InsertResult result = node.addLink(linkName, link, next);
     if (!result.inserted && frame.merge) {
         node.setValueAt(result.position, link);
     }
@@ -456,7 +459,7 @@ void ParseStack::aliasStep(Frame& frame) {
 bool ParseStack::orderedByDefault(ResTreeNode& node, const Text& tag) const {
     const TypeRegistry* registry = node.typeRegistry();
     const TypeInfo* type = registry != nullptr ? registry->find(tag) : nullptr;
-    return type != nullptr ? type->isListType() : EndsWith(tag, Text(L"List"));
+    return type != nullptr ? type->isListType() : FoldEndsWith(tag, L"List");
 }
 
 } // namespace ovhw

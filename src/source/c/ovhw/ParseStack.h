@@ -25,11 +25,12 @@ public:
     struct Frame {
         Frame(ParseStack& owner, Frame* below, ResTreeNode* target);
 
+        // Makes a frame that was popped new for the node, keeping its buffers.
+        void reuse(Frame* below, ResTreeNode* target);
         bool hasPending() const noexcept { return !pendingName.IsEmpty(); }
-        void setPending(const Text* name, const AttributeMap* attributes);
+        // Takes the name and attributes over; without attributes the frame keeps its own.
+        void setPending(Text* name, AttributeMap* attributes);
         void clearPending();
-        void collectAttributeMacros(MacroTable& macros) const;
-        void removeAliasVariables(MacroTable& macros) const;
 
         ParseStack* stack;
         Frame* parent;
@@ -60,12 +61,12 @@ public:
 
     Frame& bottom() { return *frames_.front(); }
     Frame& top() { return *frames_.back(); }
-    void pushFrame(ResTreeNode* node, const Text* pendingName, const AttributeMap* attributes);
+    // Takes the pending name and attributes over.
+    void pushFrame(ResTreeNode* node, Text* pendingName, AttributeMap* attributes);
     void popFrame();
-    MacroTable collectMacros(const Frame& frame);
 
-    void startElement(Text name, AttributeMap attributes) override;
-    void endElement(const Text& name) override;
+    void startElement(const char* name, const char* const* attributes) override;
+    void endElement(const char* name) override;
     void characterData(const char* bytes, std::size_t length) override;
     void processingInstruction(const Text& target, const Text& data) override;
     void comment(const Text& text) override;
@@ -73,12 +74,14 @@ public:
     void endCdata() override;
 
 private:
-    void commitPending(Frame& frame, const Text* childName, const AttributeMap* childAttributes);
-    void commitNode(Frame& frame, const Text& memberName, const Text* next, const Text* childName,
-                    const AttributeMap* childAttributes);
+    class FrameMacros;
+
+    void commitPending(Frame& frame, Text* childName, AttributeMap* childAttributes);
+    void commitNode(Frame& frame, const Text& memberName, const Text* next, Text* childName,
+                    AttributeMap* childAttributes);
     void commitValue(Frame& frame, const Text& memberName, const Text* next);
     void includeStep(Frame& frame, const Text& path);
-    void linkStep(Frame& frame, const Text& path, const Text& tag, Text memberName, const Text* next);
+    void linkStep(Frame& frame, const Text& path, const Text& tag, const Text& memberName, const Text* next);
     void aliasStep(Frame& frame);
     bool orderedByDefault(ResTreeNode& node, const Text& tag) const;
     // Stops the parse; the load reports the message in place of expat's error text.
@@ -87,7 +90,14 @@ private:
     ExpatCallbackState callbackState_;
     qx::px::xml::UniqueExpatParser parser_;
     std::vector<std::unique_ptr<Frame>> frames_;
+    // Popped frames, reused by the next pushes with the buffers they grew. Never smaller in
+    // capacity than the stack, so that popping a frame never allocates.
+    std::vector<std::unique_ptr<Frame>> spareFrames_;
     std::optional<Text> failure_;
+    // The element that starts, decoded into the buffers of an element that went before.
+    Text startName_;
+    AttributeMap startAttributes_;
+    AttributeMap spareAttributes_;
 };
 
 } // namespace ovhw

@@ -15,6 +15,9 @@ ResTreeNode::Member::Member() : kind(kNoMember) {}
 ResTreeNode::Member::Member(std::uint32_t memberKind, const Text& value)
     : kind(memberKind), text(std::make_unique<Text>(value)) {}
 
+ResTreeNode::Member::Member(std::uint32_t memberKind, Text&& value)
+    : kind(memberKind), text(std::make_unique<Text>(std::move(value))) {}
+
 ResTreeNode::Member::Member(std::unique_ptr<ResTreeNode> child) : kind(kChildMember), node(std::move(child)) {}
 
 ResTreeNode::Member::Member(Member&& other) noexcept
@@ -69,14 +72,17 @@ const Text& ResTreeNode::MemberIterator::name() const {
 
 // --- Construction and destruction ---
 
-ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered) : name_(name), type_(type) {
+ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered)
+    : name_(name), type_(type), nameOrder_(std::make_unique<NameOrder>()),
+      keyedMembers_(NameOrderLess{nameOrder_.get()}) {
     setOrdered(ordered);
     registry_ = std::make_unique<TypeRegistry>();
     registry_->registerBuiltInTypes();
 }
 
 ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, const TypeRegistry* registry)
-    : name_(name), type_(type) {
+    : name_(name), type_(type), nameOrder_(std::make_unique<NameOrder>()),
+      keyedMembers_(NameOrderLess{nameOrder_.get()}) {
     setOrdered(ordered);
     if (registry != nullptr) {
         registry_ = std::make_unique<TypeRegistry>();
@@ -85,7 +91,7 @@ ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, const
 }
 
 ResTreeNode::ResTreeNode(const Text& name, const Text& type, bool ordered, ResTreeNode* parent)
-    : name_(name), type_(type), parent_(parent) {
+    : name_(name), type_(type), keyedMembers_(parent->keyedMembers_.key_comp()), parent_(parent) {
     setOrdered(ordered);
 }
 
@@ -154,12 +160,26 @@ ResTreeNode::MemberIterator ResTreeNode::findMember(const Text& name) {
     return findLoadedMember(name);
 }
 
+ResTreeNode::MemberIterator ResTreeNode::findMemberUnits(const wchar_t* name, std::size_t length) {
+    MemberIterator found = findLoadedUnits(name, length);
+    if (found != membersEnd()) {
+        return found;
+    }
+    loadDeferredMembers();
+    return findLoadedUnits(name, length);
+}
+
 ResTreeNode::MemberIterator ResTreeNode::findLoadedMember(const Text& name) {
+    return findLoadedUnits(name.c_str(), name.Length());
+}
+
+ResTreeNode::MemberIterator ResTreeNode::findLoadedUnits(const wchar_t* name, std::size_t length) {
     if (!ordered_) {
-        return MemberIterator(findKeyed(name));
+        return MemberIterator(findKeyed(name, length));
     }
     for (std::size_t index = 0; index < orderedMembers_.size(); ++index) {
-        if (FoldEquals(orderedMembers_[index].name, name)) {
+        const Text& entry = orderedMembers_[index].name;
+        if (FoldEquals(entry.c_str(), entry.Length(), name, length)) {
             return MemberIterator(&orderedMembers_, index);
         }
     }
@@ -182,6 +202,18 @@ ResTreeNode::InsertResult ResTreeNode::addValue(const Text& name, const Text& va
                                                 std::uint32_t kind) {
     const MemberIterator position = beforeName != nullptr ? findMember(*beforeName) : membersEnd();
     return insertValue(position, name, value, kind);
+}
+
+ResTreeNode::InsertResult ResTreeNode::addValue(const Text& name, Text&& value, const Text* beforeName,
+                                                std::uint32_t kind) {
+    const MemberIterator position = beforeName != nullptr ? findMember(*beforeName) : membersEnd();
+    if (!ordered_) {
+        const auto existing = findKeyed(name);
+        if (existing != keyedMembers_.end()) {
+            return {MemberIterator(existing), false};
+        }
+    }
+    return insertMember(position, name, Member(kind, std::move(value)), kValueInserted);
 }
 
 ResTreeNode::InsertResult ResTreeNode::insertValue(const MemberIterator& position, const Text& name,
@@ -321,8 +353,23 @@ bool ResTreeNode::setValueAt(const MemberIterator& position, const Text& value) 
     if (!member.isStringValued()) {
         return false;
     }
-    const bool displayName = FoldEquals(position.name(), L"DisplayName");
     *member.text = value;
+    raiseValueChanged(position);
+    return true;
+}
+
+bool ResTreeNode::setValueAt(const MemberIterator& position, Text&& value) {
+    Member& member = position.member();
+    if (!member.isStringValued()) {
+        return false;
+    }
+    *member.text = std::move(value);
+    raiseValueChanged(position);
+    return true;
+}
+
+void ResTreeNode::raiseValueChanged(const MemberIterator& position) {
+    const bool displayName = FoldEquals(position.name(), L"DisplayName");
     raise(kValueChanged);
     if (displayName) {
         raise(kNameChanged);
@@ -330,7 +377,6 @@ bool ResTreeNode::setValueAt(const MemberIterator& position, const Text& value) 
             parent_->raise(kChildNameChanged);
         }
     }
-    return true;
 }
 
 bool ResTreeNode::setString(const Text& name, const Text& value) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "source/c/ovhw/FoldNameIndex.h"
 #include "source/c/ovhw/MacroTable.h"
+#include "source/c/ovhw/NameOrder.h"
 #include "source/c/ovhw/NameRange.h"
 #include "source/c/ovhw/ResTreeNodeChangeObserver.h"
 #include "source/c/ovhw/Text.h"
@@ -13,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 namespace ovhw {
@@ -68,6 +69,7 @@ public:
     struct Member {
         Member();
         Member(std::uint32_t kind, const Text& text);
+        Member(std::uint32_t kind, Text&& text);
         explicit Member(std::unique_ptr<ResTreeNode> child);
         Member(Member&&) noexcept;
         Member& operator=(Member&&) noexcept;
@@ -87,7 +89,7 @@ public:
         Member member;
     };
     using OrderedMembers = std::vector<OrderedEntry>;
-    using KeyedMembers = std::map<Text, Member>;
+    using KeyedMembers = std::map<Text, Member, NameOrderLess>;
 
     // A member position, passed by value; only the form of the node's own container means
     // anything. Vector positions are indexes, so they shift as entries come and go.
@@ -177,6 +179,8 @@ public:
     const Text* getString(const Text& name);
 
     InsertResult addValue(const Text& name, const Text& value, const Text* beforeName, std::uint32_t kind);
+    // Takes the value over only when it becomes a new member.
+    InsertResult addValue(const Text& name, Text&& value, const Text* beforeName, std::uint32_t kind);
     InsertResult insertValue(const MemberIterator& position, const Text& name, const Text& value,
                              std::uint32_t kind);
     MemberIterator insertValueEntry(const MemberIterator& position, const Text& name, const Text& value,
@@ -194,6 +198,7 @@ public:
     void removeChildNodes();
     // The position must denote a member; false for members without a text.
     bool setValueAt(const MemberIterator& position, const Text& value);
+    bool setValueAt(const MemberIterator& position, Text&& value);
     bool setString(const Text& name, const Text& value);
     bool rename(const Text& newName);
     bool renameMember(const Text& oldName, const Text& newName);
@@ -260,6 +265,7 @@ public:
     void prepareChildSlot(bool replace, const Text& name, const Text& type, bool ordered);
     void applyNameMacros(const Text& name, const Text& variable, std::uint32_t index);
     void expandMacros(const MacroTable& macros);
+    void expandMacros(const MacroSource& macros);
     void installIncludePathResolver(IncludePathResolver* resolver);
     AnsiText resolveIncludePath(const Text& path);
 
@@ -327,6 +333,8 @@ private:
 
     InsertResult insertMember(const MemberIterator& position, const Text& name, Member member,
                               std::uint32_t bits);
+    // The bits of a changed value, and of a changed display name.
+    void raiseValueChanged(const MemberIterator& position);
     bool removeNamedMember(const Text& name);
 
     ResTreeNode* nodeAtVisiting(const MemberIterator& position, std::set<const Text*>& visited);
@@ -348,8 +356,13 @@ private:
 
     HRESULT load(const AnsiText* path, const Text* text, bool asChild, ResTreeNode** result);
 
+    MemberIterator findLoadedUnits(const wchar_t* name, std::size_t length);
+    // findMember for a name that is not a text of its own.
+    MemberIterator findMemberUnits(const wchar_t* name, std::size_t length);
+
     // The keyed members and their index, changed together (ResTreeNodeKeyedMembers.cpp).
     KeyedMembers::iterator findKeyed(const Text& name);
+    KeyedMembers::iterator findKeyed(const wchar_t* name, std::size_t length);
     KeyedMembers::iterator emplaceKeyed(KeyedMembers::iterator hint, const Text& name, Member member);
     void eraseKeyed(KeyedMembers::iterator position);
     // The member takes the new name; false when another member holds it.
@@ -363,16 +376,12 @@ private:
     std::unique_ptr<TypeRegistry> registry_;
     bool ordered_ = false;
     OrderedMembers orderedMembers_;
+    // A parentless node's; its descendants' keyed members are ordered through it.
+    std::unique_ptr<NameOrder> nameOrder_;
     KeyedMembers keyedMembers_;
     // The keyed members by folded name: finding a name asks no locale, which the map's order
-    // needs only for inserting and listing. Keys point into the map's own names.
-    struct IndexHash {
-        std::size_t operator()(const Text* name) const noexcept { return FoldHash()(*name); }
-    };
-    struct IndexEqual {
-        bool operator()(const Text* a, const Text* b) const noexcept { return FoldEquals(*a, *b); }
-    };
-    std::unordered_map<const Text*, KeyedMembers::iterator, IndexHash, IndexEqual> keyedIndex_;
+    // needs only for inserting and listing.
+    FoldNameIndex<KeyedMembers::iterator> keyedIndex_;
     std::uint32_t pendingBits_ = 0;
     std::uint32_t updateDepth_ = 0;
     bool notifying_ = false;

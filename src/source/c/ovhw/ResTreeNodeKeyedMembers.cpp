@@ -3,8 +3,12 @@
 namespace ovhw {
 
 ResTreeNode::KeyedMembers::iterator ResTreeNode::findKeyed(const Text& name) {
-    const auto found = keyedIndex_.find(&name);
-    return found != keyedIndex_.end() ? found->second : keyedMembers_.end();
+    return findKeyed(name.c_str(), name.Length());
+}
+
+ResTreeNode::KeyedMembers::iterator ResTreeNode::findKeyed(const wchar_t* name, std::size_t length) {
+    const KeyedMembers::iterator* found = keyedIndex_.find(name, length);
+    return found != nullptr ? *found : keyedMembers_.end();
 }
 
 ResTreeNode::KeyedMembers::iterator ResTreeNode::emplaceKeyed(KeyedMembers::iterator hint, const Text& name,
@@ -13,7 +17,7 @@ ResTreeNode::KeyedMembers::iterator ResTreeNode::emplaceKeyed(KeyedMembers::iter
     const auto position = keyedMembers_.emplace_hint(hint, name, std::move(member));
     if (keyedMembers_.size() != size) {
         try {
-            keyedIndex_.emplace(&position->first, position);
+            keyedIndex_.insert(position);
         } catch (...) {
             keyedMembers_.erase(position);
             throw;
@@ -23,10 +27,7 @@ ResTreeNode::KeyedMembers::iterator ResTreeNode::emplaceKeyed(KeyedMembers::iter
 }
 
 void ResTreeNode::eraseKeyed(KeyedMembers::iterator position) {
-    const auto indexed = keyedIndex_.find(&position->first);
-    if (indexed != keyedIndex_.end() && indexed->second == position) {
-        keyedIndex_.erase(indexed);
-    }
+    keyedIndex_.erase(position);
     keyedMembers_.erase(position);
 }
 
@@ -36,11 +37,11 @@ bool ResTreeNode::renameKeyed(KeyedMembers::iterator position, const Text& newNa
         return false;
     }
     // Everything that can fail comes first; afterwards both nodes are only moved between
-    // their containers (the index keeps its buckets, as its size ends where it began), so the
+    // their containers, and the index takes the member back into the place it left, so the
     // member is never lost half renamed.
     Text name = newName;
     Text oldName = position->first;
-    auto indexEntry = keyedIndex_.extract(&position->first);
+    const bool indexed = keyedIndex_.erase(position);
     auto entry = keyedMembers_.extract(position);
     entry.key() = std::move(name);
     auto result = keyedMembers_.insert(std::move(entry));
@@ -50,9 +51,8 @@ bool ResTreeNode::renameKeyed(KeyedMembers::iterator position, const Text& newNa
         result.node.key() = std::move(oldName);
         result = keyedMembers_.insert(std::move(result.node));
     }
-    if (!indexEntry.empty()) {
-        indexEntry.mapped() = result.position;
-        keyedIndex_.insert(std::move(indexEntry));
+    if (indexed) {
+        keyedIndex_.insert(result.position);
     }
     return renamed;
 }

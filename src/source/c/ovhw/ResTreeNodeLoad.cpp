@@ -7,6 +7,7 @@
 #include "source/c/ovhw/TextUtilities.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -166,7 +167,8 @@ HRESULT ResTreeNode::load(const AnsiText* path, const Text* text, bool asChild, 
 }
 
 HRESULT ResTreeNode::loadDeferredMembers() {
-    const MemberIterator position = findLoadedMember(Text(L":DeferredLoadPath"));
+    static constexpr wchar_t kDeferredLoadPath[] = L":DeferredLoadPath";
+    const MemberIterator position = findLoadedUnits(kDeferredLoadPath, std::size(kDeferredLoadPath) - 1);
     const Text* value = stringAt(position);
     if (value == nullptr) {
         return S_FALSE;

@@ -16,12 +16,15 @@ void ResTreeNode::applyNameMacros(const Text& name, const Text& variable, std::u
 }
 
 void ResTreeNode::expandMacros(const MacroTable& macros) {
+    expandMacros(MacroTableSource(macros));
+}
+
+void ResTreeNode::expandMacros(const MacroSource& macros) {
     loadDeferredMembers();
-    const Text opener(L"#{");
     for (MemberIterator position = membersBegin(); position != membersEnd(); ++position) {
         Member& member = position.member();
         if (member.isStringValued()) {
-            if (member.text->Find(opener) != Text::npos) {
+            if (HasMacroReference(*member.text)) {
                 setValueAt(position, ExpandMacroText(*member.text, macros));
             }
         } else if (member.kind == kChildMember && member.node != nullptr) {

@@ -11,8 +11,16 @@ namespace {
 
 const wchar_t kDisplayName[] = L"DisplayName";
 
-bool IsDots(const Text& segment, Text::size_type count) {
-    return segment.Length() == count && segment.FindFirstNotOf(Text(L".")) == Text::npos;
+bool IsDots(const wchar_t* segment, std::size_t length, std::size_t count) noexcept {
+    if (length != count) {
+        return false;
+    }
+    for (std::size_t at = 0; at < length; ++at) {
+        if (segment[at] != L'.') {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The display name as plain text: a localized one holds its chosen text up to a NUL unit,
@@ -41,29 +49,28 @@ Text ResTreeNode::path() const {
     // Built from the root down in one block, as AppendPathSegment would build it level by level:
     // asked for every link and reference list a load reads, a text a level would cost a copy of
     // every level above.
-    std::vector<const Text*> names;
+    // Measured on the way up, then written from its end on a second way up.
     std::uint32_t length = 0;
     for (const ResTreeNode* node = this; node->parent_ != nullptr; node = node->parent_) {
-        names.push_back(&node->name_);
         length += 1 + node->name_.Length();
         for (Text::size_type at = 0; at < node->name_.Length(); ++at) {
             length += EscapedInSegment(*node->name_.At(at)) ? 1 : 0;
         }
     }
-    if (names.empty()) {
+    if (length == 0) {
         return Text(L"/");
     }
     Text path(length, L'/');
-    Text::size_type out = 0;
-    for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        *path.At(out++) = L'/';
-        for (Text::size_type at = 0; at < (*name)->Length(); ++at) {
-            const wchar_t unit = *(*name)->At(at);
+    Text::size_type out = length;
+    for (const ResTreeNode* node = this; node->parent_ != nullptr; node = node->parent_) {
+        for (Text::size_type at = node->name_.Length(); at-- > 0;) {
+            const wchar_t unit = *node->name_.At(at);
+            *path.At(--out) = unit;
             if (EscapedInSegment(unit)) {
-                *path.At(out++) = L'\\';
+                *path.At(--out) = L'\\';
             }
-            *path.At(out++) = unit;
         }
+        *path.At(--out) = L'/';
     }
     return path;
 }
@@ -136,17 +143,40 @@ ResTreeNode* ResTreeNode::findNodeVisiting(const Text& path, ResTreeNode* docume
         current = root();
         from = 1;
     }
-    TextList segments;
-    if (from < path.Length()) {
-        Split(path.Substr(from), L'/', segments, false);
+    if (from >= path.Length()) {
+        return current;
     }
+    // Without a backslash no segment is escaped, and the segments are looked up where they
+    // stand in the path.
+    if (path.Find(L'\\', from) == Text::npos) {
+        const wchar_t* units = path.c_str();
+        for (Text::size_type start = from; current != nullptr;) {
+            Text::size_type end = path.Find(L'/', start);
+            if (end == Text::npos) {
+                end = path.Length();
+            }
+            const std::size_t length = end - start;
+            if (IsDots(units + start, length, 2)) {
+                current = current->parent_;
+            } else if (!IsDots(units + start, length, 1)) {
+                current = current->nodeAtVisiting(current->findMemberUnits(units + start, length), visited);
+            }
+            if (end == path.Length()) {
+                break;
+            }
+            start = end + 1;
+        }
+        return current;
+    }
+    TextList segments;
+    Split(path.Substr(from), L'/', segments, false);
     for (const Text& segment : segments) {
         if (current == nullptr) {
             break;
         }
-        if (IsDots(segment, 2)) {
+        if (IsDots(segment.c_str(), segment.Length(), 2)) {
             current = current->parent_;
-        } else if (!IsDots(segment, 1)) {
+        } else if (!IsDots(segment.c_str(), segment.Length(), 1)) {
             current = current->nodeAtVisiting(current->findMember(segment), visited);
         }
     }

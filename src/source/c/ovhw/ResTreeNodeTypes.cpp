@@ -34,7 +34,7 @@ const TypeRegistry* ResTreeNode::typeRegistry() const {
 }
 
 bool ResTreeNode::isRegisteredAs(const Text& type) const {
-    if (type == type_) {
+    if (FoldEquals(type, type_)) {
         return true;
     }
     const TypeRegistry* registry = typeRegistry();

@@ -44,10 +44,7 @@ const FoldTable& Table() noexcept {
 
 } // namespace
 
-wchar_t FoldUnit(wchar_t unit) noexcept {
-    if (unit < 0x80) {
-        return unit >= L'a' && unit <= L'z' ? static_cast<wchar_t>(unit - L'a' + L'A') : unit;
-    }
+wchar_t detail::FoldUnitBeyondAscii(wchar_t unit) noexcept {
     return Table()[unit];
 }
 
@@ -68,7 +65,23 @@ bool FoldEquals(const Text& a, const Text& b) noexcept {
 }
 
 bool FoldEquals(const Text& a, const wchar_t* literal) noexcept {
-    return FoldEquals(a.c_str(), a.Length(), literal, std::wcslen(literal));
+    // Walks the literal once: most comparisons with a tag or an attribute name end at its first
+    // unit.
+    const wchar_t* units = a.c_str();
+    const std::size_t length = a.Length();
+    std::size_t at = 0;
+    for (; literal[at] != L'\0'; ++at) {
+        if (at == length || (units[at] != literal[at] && FoldUnit(units[at]) != FoldUnit(literal[at]))) {
+            return false;
+        }
+    }
+    return at == length;
+}
+
+bool FoldEndsWith(const Text& text, const wchar_t* literal) noexcept {
+    const std::size_t length = std::wcslen(literal);
+    return length <= text.Length() &&
+           FoldEquals(text.c_str() + (text.Length() - length), length, literal, length);
 }
 
 bool FoldLess::operator()(const Text& a, const Text& b) const noexcept {
@@ -85,14 +98,17 @@ bool FoldLess::operator()(const Text& a, const Text& b) const noexcept {
     return a.Length() < b.Length();
 }
 
-std::size_t FoldHash::operator()(const Text& text) const noexcept {
+std::size_t FoldHashUnits(const wchar_t* units, std::size_t length) noexcept {
     // FNV-1a over the folded units.
     std::size_t hash = 2166136261u;
-    const wchar_t* units = text.c_str();
-    for (std::size_t at = 0; at < text.Length(); ++at) {
+    for (std::size_t at = 0; at < length; ++at) {
         hash = (hash ^ static_cast<std::size_t>(FoldUnit(units[at]))) * 16777619u;
     }
     return hash;
+}
+
+std::size_t FoldHash::operator()(const Text& text) const noexcept {
+    return FoldHashUnits(text.c_str(), text.Length());
 }
 
 } // namespace ovhw

@@ -13,10 +13,6 @@ Text UnitText(wchar_t unit) {
     return Text(1, unit);
 }
 
-// Space, tab, carriage return and line feed: what every trim removes.
-bool IsBlank(wchar_t unit) noexcept {
-    return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
-}
 
 bool IsPrintableAscii(wchar_t unit) noexcept {
     return unit >= 0x20 && unit < 0x7F;
@@ -251,6 +247,10 @@ Text Join(const TextList& list, const Text& separator, bool escape) {
 
 Text Join(const TextList& list, wchar_t separator, bool escape) {
     return Join(list, UnitText(separator), escape);
+}
+
+bool IsBlank(wchar_t unit) noexcept {
+    return unit == L' ' || unit == L'\t' || unit == L'\r' || unit == L'\n';
 }
 
 Text Trim(const Text& text, std::uint32_t from) {

@@ -35,6 +35,8 @@ Text JoinPair(const Text& first, const Text& second, wchar_t separator, bool esc
 Text Join(const TextList& list, const Text& separator, bool escape);
 Text Join(const TextList& list, wchar_t separator, bool escape);
 
+// Space, tab, carriage return and line feed: what every trim removes.
+bool IsBlank(wchar_t unit) noexcept;
 // The text from `from` on without blanks at either end; all blanks give the empty text.
 Text Trim(const Text& text, std::uint32_t from = 0);
 // The units from begin up to end, trimmed of blanks when asked.

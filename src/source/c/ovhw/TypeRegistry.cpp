@@ -1,11 +1,10 @@
 #include "source/c/ovhw/TypeRegistry.h"
 
-#include "source/c/ovhw/TextUtilities.h"
 
 namespace ovhw {
 
 bool TypeInfo::derivesFrom(const Text& name) const {
-    if (name_ == name) {
+    if (FoldEquals(name_, name)) {
         return true;
     }
     for (const TypeInfo* base : bases_) {
@@ -17,7 +16,7 @@ bool TypeInfo::derivesFrom(const Text& name) const {
 }
 
 bool TypeInfo::isListType() const {
-    if (EndsWith(name_, Text(L"List"))) {
+    if (FoldEndsWith(name_, L"List")) {
         return true;
     }
     for (const TypeInfo* base : bases_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "source/c/ovhw/Text.h"
+#include "source/c/ovhw/TextFold.h"
 
 #include <map>
 #include <memory>
@@ -29,7 +30,7 @@ private:
     std::vector<TypeInfo*> bases_;
 };
 
-// Type name (any case) to its entry; held by a tree's root.
+// Type name (any case) to its entry; held by a tree's root. Only looked up, never listed.
 class TypeRegistry {
 public:
     TypeRegistry() = default;
@@ -50,7 +51,7 @@ public:
 private:
     void copyType(const TypeInfo& type);
 
-    std::map<Text, std::unique_ptr<TypeInfo>> types_;
+    std::map<Text, std::unique_ptr<TypeInfo>, FoldLess> types_;
 };
 
 } // namespace ovhw

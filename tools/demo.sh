@@ -66,7 +66,7 @@ step 'The project as it is opened: a real-time target with one master, nothing o
     open "$project" --tree
 step 'What discovery finds on the controller'"'"'s bus, against the project' \
     discover "$project" "$master" --controller "$controller" --list
-step 'Every device copied in (the dialogs the discovery shows, then the items it made)' \
+step 'Every device copied in: each item made, then the project saved' \
     discover "$project" "$master" --controller "$controller" --copy all
 step 'The project after the copy' \
     open "$project" --tree

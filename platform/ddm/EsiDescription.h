@@ -72,6 +72,9 @@ struct EsiUnit {
     std::vector<EsiPdo> rxPdos;
     std::vector<EsiInitCommand> initCommands;
     std::vector<EsiObject> objects;
+    // Profile/DictionaryFile: a file, relative to the description's folder, that holds the
+    // objects instead of Profile/Dictionary.
+    std::wstring dictionaryFile;
 };
 
 struct EsiSyncManager {
@@ -96,6 +99,8 @@ struct EsiSlot {
     std::optional<uint16_t> slotGroupIndexIncrement;
     uint32_t maxInstances = 1;
     std::vector<uint32_t> moduleIdents;
+    // The slot takes every module of these classes; the catalog adds their idents to moduleIdents.
+    std::vector<std::wstring> moduleClasses;
 };
 
 struct EsiModulePdoGroup {
@@ -140,6 +145,7 @@ struct EsiDevice : EsiUnit {
 
 struct EsiModule : EsiUnit {
     uint32_t ident = 0;
+    std::wstring moduleClass; // Type@ModuleClass
 };
 
 struct EsiGroup {
@@ -147,12 +153,21 @@ struct EsiGroup {
     std::wstring name;
 };
 
+// What a file turned out to be. Only descriptions and module files give devices and modules;
+// dictionary and diagnosis files are read for the descriptions that name them, or not at all.
+enum class EsiFileKind { Description, ModuleFile, DictionaryFile, DiagnosisFile };
+
 struct EsiDescription {
+    EsiFileKind kind = EsiFileKind::Description;
     uint32_t vendorId = 0;
     std::wstring vendorName;
     std::vector<EsiGroup> groups;
     std::vector<EsiDevice> devices;
     std::vector<EsiModule> modules;
+    // InfoReference: files, relative to the description's folder, with more of its modules.
+    std::vector<std::wstring> infoReferences;
+    // The objects of a dictionary file.
+    std::vector<EsiObject> dictionary;
 };
 
 } // namespace qxecatddm

@@ -13,6 +13,12 @@ using NamedElement = std::pair<std::string_view, Element>;
 
 constexpr NamedElement kNames[] = {
     NamedElement{"EtherCATInfo", Element::EtherCATInfo},
+    NamedElement{"EtherCATModule", Element::EtherCATModule},
+    NamedElement{"EtherCATDict", Element::EtherCATDict},
+    NamedElement{"EtherCATDiag", Element::EtherCATDiag},
+    NamedElement{"InfoReference", Element::InfoReference},
+    NamedElement{"DictionaryFile", Element::DictionaryFile},
+    NamedElement{"ModuleClass", Element::ModuleClass},
     NamedElement{"Vendor", Element::Vendor},
     NamedElement{"Id", Element::Id},
     NamedElement{"Name", Element::Name},
@@ -97,6 +103,15 @@ constexpr std::array<NamedElement, kSlots> kTable = HashedNames();
 
 } // namespace
 
+const char* ElementName(Element element) noexcept {
+    for (const NamedElement& named : kNames) {
+        if (named.second == element) {
+            return named.first.data();
+        }
+    }
+    return "";
+}
+
 Element ElementOfName(const char* name) noexcept {
     // Measured and compared here: names are short, and the library calls would cost more.
     size_t length = 0;
@@ -106,7 +121,7 @@ Element ElementOfName(const char* name) noexcept {
     if (length == 0) {
         return Element::Other;
     }
-    // The table is less than a quarter full, so a probe always ends at a free slot.
+    // The table is well under a third full, so a probe always ends at a free slot, mostly soon.
     for (size_t slot = SlotOf(std::string_view(name, length));; slot = (slot + 1) % kSlots) {
         const NamedElement& named = kTable[slot];
         if (named.first.empty()) {

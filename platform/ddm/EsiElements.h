@@ -7,6 +7,12 @@ enum class Element {
     None,  // above the root
     Other, // any element the reader passes over with everything below it
     EtherCATInfo,
+    EtherCATModule,
+    EtherCATDict,
+    EtherCATDiag,
+    InfoReference,
+    DictionaryFile,
+    ModuleClass,
     Vendor,
     Id,
     Name,
@@ -67,5 +73,8 @@ enum class Element {
 
 // Other for a name the reader does not look at. Names are compared exactly, as XML does.
 Element ElementOfName(const char* name) noexcept;
+
+// The name of an element the reader looks at; empty for None and Other.
+const char* ElementName(Element element) noexcept;
 
 } // namespace qxecatddm

@@ -47,7 +47,8 @@ std::optional<uint32_t> ParseEsiNumber(std::string_view text) noexcept {
     text = Trimmed(text);
     constexpr uint64_t kLargestPositive = 0xFFFFFFFFull;
     constexpr uint64_t kLargestNegative = 0x80000000ull;
-    if (text.size() > 2 && text[0] == '#' && (text[1] == 'x' || text[1] == 'X')) {
+    // "#x" is the files' own form; "0x" is what many of them write all the same.
+    if (text.size() > 2 && (text[0] == '#' || text[0] == '0') && (text[1] == 'x' || text[1] == 'X')) {
         uint64_t value = 0;
         for (const char c : text.substr(2)) {
             const int digit = HexDigit(c);

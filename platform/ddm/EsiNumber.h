@@ -1,5 +1,5 @@
-// The number forms of device description files: decimal with an optional sign, or "#x"
-// followed by hexadecimal digits; blanks around the number are allowed.
+// The number forms of device description files: decimal with an optional sign, or "#x", "0x"
+// or "0X" followed by hexadecimal digits; blanks around the number are allowed.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,10 @@
 #include "EsiReader.h"
 
+#include "CodePageEncoding.h"
 #include "EsiElements.h"
 #include "EsiNumber.h"
 #include "UniqueHandle.h"
+#include "Utf16Check.h"
 #include "Utf8Text.h"
 
 #include <ddm/DeviceDescriptionManager.h>
@@ -23,6 +25,10 @@ constexpr size_t kDeepestNesting = 256;
 // space of a 32-bit process.
 constexpr uint64_t kLargestBlock = 16 * 1024 * 1024;
 constexpr uint32_t kEnglish = 1033;
+// The catalog's group field and the room that the object-type look-up reads: longer keys could
+// not be matched in full, so what holds one is passed over.
+constexpr size_t kLongestGroupType = 255;
+constexpr size_t kLongestObjectType = 1023;
 
 // Which wording of a multi-language text was taken so far.
 struct LanguageChoice {
@@ -45,7 +51,28 @@ struct Frame {
     Element element;
     bool wantsText;
     std::optional<uint32_t> lcid;
+    // A value inside did not fit: the element is dropped at its end.
+    bool passedOver = false;
 };
+
+// The elements that a value which does not fit passes over, instead of the whole file.
+bool CanBePassedOver(Element element) {
+    switch (element) {
+    case Element::Name: // a wording with a language id that does not fit is not taken
+    case Element::Group:
+    case Element::Device:
+    case Element::Module:
+    case Element::RxPdo:
+    case Element::TxPdo:
+    case Element::Entry:
+    case Element::Object:
+    case Element::Slot:
+    case Element::InitCmd:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -117,13 +144,28 @@ struct FileFault {
     std::string message;
 };
 
+// A value that does not fit: it passes over the innermost element that can be passed over, or
+// the file when there is none.
+struct ValueFault {
+    std::string message;
+};
+
+// A fault that the feed finds in the bytes before expat sees them.
+struct FeedFault {
+    std::string error;
+    unsigned long line = 0;
+};
+
 class Reader {
 public:
     Reader() : description_(std::make_shared<EsiDescription>()) {}
 
     // Parses with a parser that is new or reset; the feed answers false when the document does
-    // not parse or cannot be read (with the reason in its text, or empty for expat's).
-    EsiReadResult Run(XML_Parser parser, const std::function<bool(XML_Parser, std::string&)>& feed);
+    // not parse or cannot be read (with the reason in its fault, or an empty one for expat's).
+    EsiReadResult Run(XML_Parser parser, const std::function<bool(XML_Parser, FeedFault&)>& feed);
+
+    // After Run: the file failed on bytes that are not UTF-8 and declares no encoding.
+    bool UndeclaredAndNotUtf8() const noexcept { return undeclaredAndNotUtf8_; }
 
 private:
     static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** attributes) {
@@ -145,8 +187,20 @@ private:
     static void XMLCALL OnSkippedEnd(void* self, const XML_Char*) {
         static_cast<Reader*>(self)->LeaveSkipped();
     }
-    static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-        static_cast<Reader*>(self)->Guarded([] { throw FileFault{"a document type declaration is not read"}; });
+    // A document type line without anything to load is harmless; what it would load is not.
+    static void XMLCALL OnDoctype(void* self, const XML_Char*, const XML_Char* systemId, const XML_Char* publicId,
+                                  int) {
+        if (systemId != nullptr || publicId != nullptr) {
+            static_cast<Reader*>(self)->Guarded([] { throw FileFault{"an external document type is not loaded"}; });
+        }
+    }
+    // Refusing every declaration keeps entity expansion (and its blow-ups) out entirely.
+    static void XMLCALL OnEntityDeclaration(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                            const XML_Char*, const XML_Char*, const XML_Char*) {
+        static_cast<Reader*>(self)->Guarded([] { throw FileFault{"an entity declaration is not read"}; });
+    }
+    static void XMLCALL OnXmlDeclaration(void* self, const XML_Char*, const XML_Char* encoding, int) {
+        static_cast<Reader*>(self)->declaredEncoding_ = encoding != nullptr;
     }
 
     // No exception may unwind through expat: a fault stops the parser and is reported after it
@@ -192,7 +246,7 @@ private:
     static T Number(std::string_view text, std::string_view what) {
         const std::optional<uint32_t> value = ParseEsiNumber(text);
         if (!value || static_cast<uint64_t>(*value) > static_cast<uint64_t>(static_cast<T>(~T{0}))) {
-            throw FileFault{std::string(what) + " is not a number that fits"};
+            throw ValueFault{std::string(what) + " is not a number that fits"};
         }
         return static_cast<T>(*value);
     }
@@ -213,7 +267,7 @@ private:
         }
         const std::optional<bool> value = ParseEsiBoolean(text);
         if (!value) {
-            throw FileFault{std::string(name) + " is not a boolean"};
+            throw ValueFault{std::string(name) + " is not a boolean"};
         }
         return *value;
     }
@@ -224,6 +278,10 @@ private:
     }
 
     void Start(const XML_Char* name, const XML_Char** attributes);
+    void StartRoot(Element element);
+    // Marks the innermost element that can be passed over; throws FileFault when there is none.
+    void PassOver(const std::string& why);
+    void Note(std::string reason) { notes_.push_back(EsiNote{XML_GetCurrentLineNumber(parser_), std::move(reason)}); }
     void Skip();
     void EnterSkipped();
     void LeaveSkipped() noexcept;
@@ -234,7 +292,7 @@ private:
     bool StartKnown(Element element, Element parent, const XML_Char** attributes);
     void End();
     void EndText(Element element, Element parent, std::string_view text, std::optional<uint32_t> lcid);
-    void EndUnit(Element element);
+    void EndUnit(Element element, bool passedOver);
 
     void TakeName(std::wstring& target, LanguageChoice& choice, std::string_view text, std::optional<uint32_t> lcid) {
         if (choice.Takes(lcid)) {
@@ -248,6 +306,11 @@ private:
     std::string text_;
     bool stopped_ = false;
     bool outOfMemory_ = false;
+    bool declaredEncoding_ = false;
+    bool undeclaredAndNotUtf8_ = false;
+    std::vector<EsiNote> notes_;
+    // The objects of a dictionary file are read as the objects of this unit.
+    EsiUnit dictionaryFile_;
     std::string error_;
     unsigned long faultLine_ = 0;
     bool sawRoot_ = false;
@@ -276,14 +339,19 @@ void Reader::Start(const XML_Char* name, const XML_Char** attributes) {
     }
     const Element element = ElementOfName(name);
     if (!sawRoot_) {
-        sawRoot_ = true;
-        if (element != Element::EtherCATInfo) {
-            throw FileFault{"the root element is not EtherCATInfo"};
-        }
+        StartRoot(element);
     }
     const Element parent = frames_.empty() ? Element::None : frames_.back().element;
     frames_.push_back(Frame{element, false, std::nullopt});
-    if (element == Element::Other || !StartKnown(element, parent, attributes)) {
+    bool known = false;
+    try {
+        known = element != Element::Other && StartKnown(element, parent, attributes);
+    } catch (const ValueFault& fault) {
+        // Followed to its end like any element read, so that its end drops what it began.
+        PassOver(fault.message);
+        known = true;
+    }
+    if (!known) {
         frames_.pop_back();
         Skip();
         return;
@@ -292,6 +360,38 @@ void Reader::Start(const XML_Char* name, const XML_Char** attributes) {
         text_.clear();
     }
     FollowText();
+}
+
+void Reader::StartRoot(Element element) {
+    sawRoot_ = true;
+    switch (element) {
+    case Element::EtherCATInfo:
+        break;
+    case Element::EtherCATModule:
+        description_->kind = EsiFileKind::ModuleFile;
+        break;
+    case Element::EtherCATDict:
+        description_->kind = EsiFileKind::DictionaryFile;
+        break;
+    case Element::EtherCATDiag:
+        description_->kind = EsiFileKind::DiagnosisFile;
+        break;
+    default:
+        throw FileFault{"the root element is none of EtherCATInfo, EtherCATModule, EtherCATDict and EtherCATDiag"};
+    }
+}
+
+void Reader::PassOver(const std::string& why) {
+    for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
+        if (CanBePassedOver(frame->element)) {
+            if (!frame->passedOver) {
+                frame->passedOver = true;
+                Note(std::string(ElementName(frame->element)) + " passed over: " + why);
+            }
+            return;
+        }
+    }
+    throw FileFault{why};
 }
 
 void Reader::Skip() {
@@ -323,14 +423,23 @@ bool Reader::StartKnown(Element element, Element parent, const XML_Char** attrib
     };
     switch (element) {
     case Element::EtherCATInfo:
+    case Element::EtherCATModule:
+    case Element::EtherCATDict:
         return parent == Element::None;
+    case Element::EtherCATDiag:
+        // Nothing of a diagnosis file is read; it is only told apart from a broken description.
+        return false;
     case Element::Vendor:
+        return parent == Element::EtherCATInfo || parent == Element::EtherCATModule;
     case Element::Descriptions:
         return parent == Element::EtherCATInfo;
+    case Element::InfoReference:
+        return (parent == Element::EtherCATInfo || parent == Element::Descriptions) && wantText();
     case Element::Groups:
     case Element::Devices:
-    case Element::Modules:
         return parent == Element::Descriptions;
+    case Element::Modules:
+        return parent == Element::Descriptions || parent == Element::EtherCATModule;
     case Element::Group:
         if (parent != Element::Groups) {
             return false;
@@ -392,6 +501,9 @@ bool Reader::StartKnown(Element element, Element parent, const XML_Char** attrib
             unitHasIdentity_ = ident.has_value();
             module.ident = ident.value_or(0);
             module.modulePdoGroup = NumberAttribute<uint32_t>(attributes, "ModulePdoGroup").value_or(0);
+            if (const char* moduleClass = Attribute(attributes, "ModuleClass")) {
+                module.moduleClass = Utf8ToUtf16(moduleClass);
+            }
             return wantText();
         }
         return (parent == Element::Group || (parent == Element::Object && object_ != nullptr)) && wantText();
@@ -429,7 +541,13 @@ bool Reader::StartKnown(Element element, Element parent, const XML_Char** attrib
     case Element::Profile:
         return parent == Element::Device || parent == Element::Module;
     case Element::Dictionary:
+        if (parent == Element::EtherCATDict) {
+            unit_ = &dictionaryFile_;
+            return true;
+        }
         return parent == Element::Profile;
+    case Element::DictionaryFile:
+        return parent == Element::Profile && wantText();
     case Element::Objects:
         return parent == Element::Dictionary;
     case Element::Object:
@@ -564,6 +682,7 @@ bool Reader::StartKnown(Element element, Element parent, const XML_Char** attrib
         slotName_ = {};
         return true;
     case Element::ModuleIdent:
+    case Element::ModuleClass:
         return parent == Element::Slot && wantText();
     case Element::ModulePdoGroup:
         if (parent != Element::Slots) {
@@ -592,20 +711,29 @@ void Reader::End() {
     const Frame frame = frames_.back();
     const Element parent = Parent();
     if (frame.wantsText) {
-        EndText(frame.element, parent, text_, frame.lcid);
+        try {
+            EndText(frame.element, parent, text_, frame.lcid);
+        } catch (const ValueFault& fault) {
+            PassOver(fault.message);
+        }
     } else {
-        EndUnit(frame.element);
+        EndUnit(frame.element, frame.passedOver);
     }
     frames_.pop_back();
     FollowText();
 }
 
-void Reader::EndUnit(Element element) {
+void Reader::EndUnit(Element element, bool passedOver) {
     switch (element) {
     case Element::Device:
     case Element::Module:
         // A device without product code, or a module without ident, cannot be found: passed over.
-        if (!unitHasIdentity_) {
+        if (!passedOver && !unitHasIdentity_) {
+            Note(element == Element::Device ? "Device passed over: its Type has no ProductCode"
+                                            : "Module passed over: its Type has no ModuleIdent");
+            passedOver = true;
+        }
+        if (passedOver) {
             if (element == Element::Device) {
                 description_->devices.pop_back();
             } else {
@@ -616,23 +744,41 @@ void Reader::EndUnit(Element element) {
         device_ = nullptr;
         break;
     case Element::Group:
+        if (passedOver) {
+            description_->groups.pop_back();
+        }
         group_ = nullptr;
         break;
     case Element::RxPdo:
     case Element::TxPdo:
+        if (passedOver) {
+            (element == Element::TxPdo ? unit_->txPdos : unit_->rxPdos).pop_back();
+        }
         pdo_ = nullptr;
         break;
     case Element::Entry:
+        if (passedOver) {
+            pdo_->entries.pop_back();
+        }
         entry_ = nullptr;
         break;
     case Element::Object:
+        if (passedOver) {
+            unit_->objects.pop_back();
+        }
         object_ = nullptr;
         break;
     case Element::Slot:
+        if (passedOver) {
+            device_->slots.slots.pop_back();
+        }
         slot_ = nullptr;
         break;
     case Element::InitCmd:
         inInitCommand_ = false;
+        if (passedOver) {
+            break;
+        }
         for (const uint32_t transition : initTransitions_) {
             EsiInitCommand& command = unit_->initCommands.emplace_back(initCommand_);
             command.transition = transition;
@@ -684,12 +830,27 @@ void Reader::EndText(Element element, Element parent, std::string_view raw, std:
             group_->type = Utf8ToUtf16(text);
         } else if (parent == Element::Object) {
             object_->type = Utf8ToUtf16(text);
+            if (object_->type.size() > kLongestObjectType) {
+                throw ValueFault{"its Type is longer than 1023 characters"};
+            }
         } else {
             unit_->typeName = Utf8ToUtf16(text);
         }
         break;
     case Element::GroupType:
         device_->groupType = Utf8ToUtf16(text);
+        if (device_->groupType.size() > kLongestGroupType) {
+            throw ValueFault{"its GroupType is longer than 255 characters"};
+        }
+        break;
+    case Element::InfoReference:
+        description_->infoReferences.push_back(Utf8ToUtf16(text));
+        break;
+    case Element::DictionaryFile:
+        unit_->dictionaryFile = Utf8ToUtf16(text);
+        break;
+    case Element::ModuleClass:
+        slot_->moduleClasses.push_back(Utf8ToUtf16(text));
         break;
     case Element::Fmmu:
         device_->fmmus.back().type = FmmuType(text);
@@ -792,15 +953,19 @@ void Reader::EndText(Element element, Element parent, std::string_view raw, std:
     }
 }
 
-EsiReadResult Reader::Run(XML_Parser parser, const std::function<bool(XML_Parser, std::string&)>& feed) {
+EsiReadResult Reader::Run(XML_Parser parser, const std::function<bool(XML_Parser, FeedFault&)>& feed) {
     parser_ = parser;
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &Reader::OnStart, &Reader::OnEnd);
     XML_SetStartDoctypeDeclHandler(parser_, &Reader::OnDoctype);
+    XML_SetEntityDeclHandler(parser_, &Reader::OnEntityDeclaration);
+    XML_SetXmlDeclHandler(parser_, &Reader::OnXmlDeclaration);
+    XML_SetUnknownEncodingHandler(parser_, &MapSingleByteCodePage, nullptr);
+    XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
 
     EsiReadResult result;
-    std::string feedError;
-    const bool fed = feed(parser_, feedError);
+    FeedFault feedFault;
+    const bool fed = feed(parser_, feedFault);
     if (outOfMemory_) {
         throw std::bad_alloc();
     }
@@ -810,32 +975,96 @@ EsiReadResult Reader::Run(XML_Parser parser, const std::function<bool(XML_Parser
         return result;
     }
     if (!fed) {
-        result.error = feedError.empty() ? XML_ErrorString(XML_GetErrorCode(parser_)) : feedError;
+        if (!feedFault.error.empty()) {
+            result.error = feedFault.error;
+            result.line = feedFault.line;
+            return result;
+        }
+        const XML_Error code = XML_GetErrorCode(parser_);
+        undeclaredAndNotUtf8_ =
+            !declaredEncoding_ && (code == XML_ERROR_INVALID_TOKEN || code == XML_ERROR_PARTIAL_CHAR);
+        result.error = XML_ErrorString(code);
         result.line = XML_GetCurrentLineNumber(parser_);
         return result;
     }
-    if (!sawVendorId_) {
+    const EsiFileKind kind = description_->kind;
+    if (!sawVendorId_ && (kind == EsiFileKind::Description || kind == EsiFileKind::ModuleFile)) {
         result.error = "the description has no vendor id";
         return result;
     }
+    description_->dictionary = std::move(dictionaryFile_.objects);
     result.description = std::move(description_);
+    result.notes = std::move(notes_);
     return result;
 }
 
-UniqueParser NewParser() {
-    UniqueParser parser(XML_ParserCreate(nullptr));
+UniqueParser NewParser(const char* encoding = nullptr) {
+    UniqueParser parser(XML_ParserCreate(encoding));
     if (!parser) {
         throw std::bad_alloc();
     }
     return parser;
 }
 
-} // namespace
-
-EsiReadResult ReadDescriptionFile(const std::wstring& path) {
-    DescriptionFileReader reader;
-    return reader.Read(path);
+// Parses the open file from where it stands with the parser, reset for it (to the encoding, or
+// to what the file declares when null).
+EsiReadResult ReadOpenFile(UniqueParser& parser, bool& used, Reader& reader, HANDLE file, uint64_t size,
+                           const char* encoding) {
+    if (used && !XML_ParserReset(parser.get(), encoding)) {
+        parser = NewParser(encoding);
+    } else if (!used && encoding != nullptr) {
+        parser = NewParser(encoding);
+    }
+    used = true;
+    Utf16Check utf16;
+    return reader.Run(parser.get(), [file, size, &utf16](XML_Parser parser, FeedFault& fault) {
+        // A file (nearly every description) that fits one block is parsed in one final call:
+        // expat then skips the pass over each block that keeps its line count.
+        uint64_t left = size;
+        bool first = true;
+        for (;;) {
+            const DWORD block = static_cast<DWORD>(std::min<uint64_t>(left, kLargestBlock));
+            char* buffer = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(std::max<DWORD>(block, 1))));
+            if (buffer == nullptr) {
+                throw std::bad_alloc();
+            }
+            DWORD got = 0;
+            while (got < block) {
+                DWORD read = 0;
+                if (!ReadFile(file, buffer + got, block - got, &read, nullptr)) {
+                    fault.error = "the file cannot be read";
+                    return false;
+                }
+                if (read == 0) {
+                    break;
+                }
+                got += read;
+            }
+            // A file cut short while it is read ends where it was cut; bytes written past the
+            // size taken at the start are left for the next look at the folder, which then sees
+            // the file changed.
+            left = got < block ? 0 : left - got;
+            const XML_Bool last = left == 0 ? XML_TRUE : XML_FALSE;
+            if (first) {
+                utf16.Begin(buffer, got);
+                first = false;
+            }
+            if (const std::optional<unsigned long> line = utf16.Follow(buffer, got, last == XML_TRUE)) {
+                fault.error = "an unpaired UTF-16 surrogate";
+                fault.line = *line;
+                return false;
+            }
+            if (XML_ParseBuffer(parser, static_cast<int>(got), last) != XML_STATUS_OK) {
+                return false;
+            }
+            if (last) {
+                return true;
+            }
+        }
+    });
 }
+
+} // namespace
 
 DescriptionFileReader::DescriptionFileReader() : parser_(NewParser()) {}
 
@@ -852,46 +1081,25 @@ EsiReadResult DescriptionFileReader::Read(const std::wstring& path) {
         result.error = "the file is too large";
         return result;
     }
-    if (used_ && !XML_ParserReset(parser_.get(), nullptr)) {
-        parser_ = NewParser();
-    }
-    used_ = true;
     Reader reader;
-    return reader.Run(parser_.get(), [&file, &size](XML_Parser parser, std::string& error) {
-        // A file (nearly every description) that fits one block is parsed in one final call:
-        // expat then skips the pass over each block that keeps its line count.
-        uint64_t left = static_cast<uint64_t>(size.QuadPart);
-        for (;;) {
-            const DWORD block = static_cast<DWORD>(std::min<uint64_t>(left, kLargestBlock));
-            char* buffer = static_cast<char*>(XML_GetBuffer(parser, static_cast<int>(std::max<DWORD>(block, 1))));
-            if (buffer == nullptr) {
-                throw std::bad_alloc();
-            }
-            DWORD got = 0;
-            while (got < block) {
-                DWORD read = 0;
-                if (!ReadFile(file.get(), buffer + got, block - got, &read, nullptr)) {
-                    error = "the file cannot be read";
-                    return false;
-                }
-                if (read == 0) {
-                    break;
-                }
-                got += read;
-            }
-            // A file cut short while it is read ends where it was cut; bytes written past the
-            // size taken at the start are left for the next look at the folder, which then sees
-            // the file changed.
-            left = got < block ? 0 : left - got;
-            const XML_Bool last = left == 0 ? XML_TRUE : XML_FALSE;
-            if (XML_ParseBuffer(parser, static_cast<int>(got), last) != XML_STATUS_OK) {
-                return false;
-            }
-            if (last) {
-                return true;
-            }
-        }
-    });
+    result = ReadOpenFile(parser_, used_, reader, file.get(), static_cast<uint64_t>(size.QuadPart), nullptr);
+    if (!reader.UndeclaredAndNotUtf8()) {
+        return result;
+    }
+    // Files written by hand in a Western editor often hold Latin-1 bytes and say nothing.
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+        return result;
+    }
+    Reader again;
+    EsiReadResult reread = ReadOpenFile(parser_, used_, again, file.get(), static_cast<uint64_t>(size.QuadPart),
+                                        kUndeclaredFallbackEncoding);
+    if (!reread.description) {
+        return result;
+    }
+    reread.notes.insert(reread.notes.begin(),
+                        EsiNote{0, "no encoding is declared and the bytes are not UTF-8: read as windows-1252", true});
+    return reread;
 }
 
 } // namespace qxecatddm

@@ -1,10 +1,7 @@
 #include "ProfileCatalog.h"
 
-#include "EsiReader.h"
-
 #include <windows.h>
 
-#include <unordered_map>
 
 namespace qxecatddm {
 
@@ -37,11 +34,10 @@ void ProfileCatalog::SetFolders(const wchar_t* sharedFolder, const wchar_t* modu
     std::wstring folders[2] = {sharedFolder != nullptr ? sharedFolder : L"",
                                moduleFolder != nullptr ? moduleFolder : L""};
     const std::lock_guard lock(mutex_);
-    if (folders[0] != folders_[0] || folders[1] != folders_[1]) {
-        folders_[0].swap(folders[0]);
-        folders_[1].swap(folders[1]);
-        stale_ = true;
-    }
+    // The same folders set again are looked at again too: a caller says so after an import.
+    folders_[0].swap(folders[0]);
+    folders_[1].swap(folders[1]);
+    stale_ = true;
 }
 
 std::vector<std::wstring> ProfileCatalog::Folders() {
@@ -49,45 +45,23 @@ std::vector<std::wstring> ProfileCatalog::Folders() {
     return {folders_[0], folders_[1]};
 }
 
+ProfileCatalog::Report ProfileCatalog::CurrentReport() {
+    const std::lock_guard lock(mutex_);
+    if (stale_ || !snapshot_ || GetTickCount64() - lastCheck_ >= kCheckInterval) {
+        Refresh();
+    }
+    return Report{index_.ReadCount(), index_.RefusedCount(), index_.Notes()};
+}
+
 void ProfileCatalog::Refresh() {
     std::vector<FolderFile> listed = ListDescriptionFiles(folders_[0]);
     std::vector<FolderFile> moduleFiles = ListDescriptionFiles(folders_[1]);
     listed.insert(listed.end(), moduleFiles.begin(), moduleFiles.end());
     lastCheck_ = GetTickCount64();
-
-    bool unchanged = snapshot_ && listed.size() == files_.size();
-    for (size_t i = 0; unchanged && i < listed.size(); ++i) {
-        unchanged = listed[i].SameFile(files_[i].file);
-    }
     stale_ = false;
-    if (unchanged) {
-        return;
+    if (index_.Update(std::move(listed)) || !snapshot_) {
+        snapshot_ = std::make_shared<const CatalogSnapshot>(index_.Descriptions());
     }
-
-    // Files whose name, size and time are the same keep what was read from them.
-    std::unordered_map<std::wstring, const IndexedFile*> known;
-    for (const IndexedFile& indexed : files_) {
-        known.emplace(indexed.file.path, &indexed);
-    }
-    std::vector<IndexedFile> files;
-    files.reserve(listed.size());
-    DescriptionFileReader reader;
-    for (FolderFile& file : listed) {
-        const auto found = known.find(file.path);
-        if (found != known.end() && found->second->file.SameFile(file)) {
-            files.push_back(*found->second);
-            continue;
-        }
-        std::shared_ptr<const EsiDescription> description = reader.Read(file.path).description;
-        files.push_back(IndexedFile{std::move(file), std::move(description)});
-    }
-    std::vector<std::shared_ptr<const EsiDescription>> descriptions;
-    descriptions.reserve(files.size());
-    for (const IndexedFile& indexed : files) {
-        descriptions.push_back(indexed.description);
-    }
-    snapshot_ = std::make_shared<const CatalogSnapshot>(descriptions);
-    files_ = std::move(files);
 }
 
 } // namespace qxecatddm

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "CatalogSnapshot.h"
-#include "FolderScan.h"
+#include "FolderIndex.h"
 
 #include <memory>
 #include <mutex>
@@ -27,12 +27,16 @@ public:
     // The folders, shared first, for resolving file names. Throws only std::bad_alloc.
     std::vector<std::wstring> Folders();
 
-private:
-    struct IndexedFile {
-        FolderFile file;
-        std::shared_ptr<const EsiDescription> description; // null: not a description
+    struct Report {
+        uint32_t readCount = 0;
+        uint32_t refusedCount = 0;
+        std::vector<IndexNote> notes;
     };
+    // What the index read and refused, checking the folders first as Current does. Throws only
+    // std::bad_alloc.
+    Report CurrentReport();
 
+private:
     ProfileCatalog() = default;
     // With mutex_ held.
     void Refresh();
@@ -41,7 +45,7 @@ private:
     std::wstring folders_[2];
     bool stale_ = true;
     unsigned long long lastCheck_ = 0;
-    std::vector<IndexedFile> files_;
+    FolderIndex index_;
     std::shared_ptr<const CatalogSnapshot> snapshot_;
 };
 

@@ -76,24 +76,28 @@ std::optional<std::wstring> ControllerDescriptionPath(std::string_view address) 
     return path;
 }
 
-std::optional<std::string> ReadDescriptionFile(const std::wstring& path) {
+DescriptionFileBytes ReadDescriptionFile(const std::wstring& path) {
+    DescriptionFileBytes result;
     UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) {
-        return std::nullopt;
-    }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestDescription) {
-        return std::nullopt;
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size)) {
+        return result;
     }
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    if (size.QuadPart > kLargestDescription) {
+        result.outcome = DescriptionFileBytes::Outcome::TooLarge;
+        return result;
+    }
+    result.bytes.assign(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
-    if (!bytes.empty() &&
-        (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-         read != bytes.size())) {
-        return std::nullopt;
+    if (!result.bytes.empty() &&
+        (!ReadFile(file.Get(), result.bytes.data(), static_cast<DWORD>(result.bytes.size()), &read, nullptr) ||
+         read != result.bytes.size())) {
+        result.bytes.clear();
+        return result;
     }
-    return bytes;
+    result.outcome = DescriptionFileBytes::Outcome::Read;
+    return result;
 }
 
 } // namespace qxecatrpc

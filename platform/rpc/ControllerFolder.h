@@ -16,7 +16,14 @@ inline constexpr wchar_t kControllerFolderVariable[] = L"QXECATRPC_CONTROLLER_DI
 // and '_', or not beginning with a letter or digit), as no server would answer there.
 std::optional<std::wstring> ControllerDescriptionPath(std::string_view address);
 
-// The bytes of the file; nothing when it cannot be read (absent, a folder, too large).
-std::optional<std::string> ReadDescriptionFile(const std::wstring& path);
+// The bytes of the file, or why there are none: a file that is not there (or a folder) is a
+// server that does not answer; one over the size limit is there but is no description.
+struct DescriptionFileBytes {
+    enum class Outcome { Read, Unreadable, TooLarge };
+    Outcome outcome = Outcome::Unreadable;
+    std::string bytes;
+};
+
+DescriptionFileBytes ReadDescriptionFile(const std::wstring& path);
 
 } // namespace qxecatrpc

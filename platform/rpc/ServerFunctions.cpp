@@ -40,11 +40,15 @@ int32_t QE_RPC_CALL qeRPC_OpenECATServer(uint32_t addressLength, const char* add
     if (!path) {
         return kQeRpcServerUnreachable;
     }
-    std::optional<std::string> bytes = qxecatrpc::ReadDescriptionFile(*path);
-    if (!bytes) {
+    const qxecatrpc::DescriptionFileBytes file = qxecatrpc::ReadDescriptionFile(*path);
+    if (file.outcome == qxecatrpc::DescriptionFileBytes::Outcome::Unreadable) {
         return kQeRpcServerUnreachable;
     }
-    qxecatrpc::DescriptionReadResult read = qxecatrpc::ReadControllerDescription(*bytes);
+    if (file.outcome == qxecatrpc::DescriptionFileBytes::Outcome::TooLarge) {
+        OutputDebugStringW((L"qxecatrpcclt: " + *path + L" is larger than a description may be\n").c_str());
+        return kQeRpcServerFault;
+    }
+    qxecatrpc::DescriptionReadResult read = qxecatrpc::ReadControllerDescription(file.bytes);
     if (!read.description) {
         ReportDescriptionError(*path, read);
         return kQeRpcServerFault;

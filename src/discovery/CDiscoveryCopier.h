@@ -3,6 +3,7 @@
 #include "framework/CQXComObjectRootEx.h"
 #include "framework/CqxComPtr.h"
 #include "framework/QXIM.h"
+#include "provider/LogicItemLink.h"
 #include "qx/kfe/StringBase.h"
 
 #include <host/CopyFramework.h>
@@ -10,6 +11,7 @@
 #include <host/Project.h>
 #include <host/ProviderFramework.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -70,6 +72,24 @@ protected:
     // The item under which discovery runs (the source's), and its bag. Each failure is answered.
     HRESULT GetSourceItem(CqxComPtr<IovProjectItem>& item) const noexcept;
     HRESULT GetSourceItemAndBag(CqxComPtr<IovProjectItem>& item, CqxComPtr<IovProjectPropertyBag>& bag) const noexcept;
+    // The source item and the live logic item of class L that its "_logicItemPtr" names. A failed
+    // read as it is; E_FAIL when the link names no live L.
+    template <class L>
+    HRESULT GetSourceLogicItem(L*& logicItem, CqxComPtr<IovProjectItem>& item) const noexcept {
+        logicItem = nullptr;
+        CqxComPtr<IovProjectPropertyBag> bag;
+        const HRESULT result = GetSourceItemAndBag(item, bag);
+        if (FAILED(result)) {
+            return result;
+        }
+        LONG linked = 0;
+        const HRESULT read = bag->GetInt32(kLogicItemPtrKey, &linked);
+        if (FAILED(read)) {
+            return read;
+        }
+        logicItem = logic::ResolveLogicItem<L>(linked);
+        return logicItem != nullptr ? S_OK : E_FAIL;
+    }
     // The host services of the provider's host site, with a reference.
     HRESULT GetSiteHostServices(CqxComPtr<IovHostServices>& services) const noexcept;
     // The icon of the image file name from the host services; null when they have none. Throws
@@ -80,10 +100,17 @@ protected:
     // A record of the type with a new item id. Throws std::bad_alloc.
     static QXIM NewRecord(const GUID& type);
     bool IsOwnRecord(const QXIM& record) const noexcept { return QXIM::Compare(record, ownRecord_) == 0; }
+    // Whether the record is one that stands for a message, not for something found.
+    bool IsMessageRecord(const QXIM& record) const noexcept {
+        return std::any_of(messageRecords_.begin(), messageRecords_.end(),
+                           [&record](const QXIM& message) { return QXIM::Compare(message, record) == 0; });
+    }
     const QXIM& OwnRecord() const noexcept { return ownRecord_; }
 
     COVProvider* provider_ = nullptr;
     CProviderHelper* helper_ = nullptr;
+    // The records that stand for a message and hold nothing to copy.
+    std::vector<QXIM> messageRecords_;
 
 private:
     CqxComPtr<IpcCopySource> source_;

@@ -172,8 +172,7 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_
             break;
         }
         const auto found = records_.find(record);
-        const bool message = std::any_of(messageRecords_.begin(), messageRecords_.end(),
-                                         [&record](const QXIM& m) { return QXIM::Compare(m, record) == 0; });
+        const bool message = IsMessageRecord(record);
         if (found == records_.end() || message || !Copyable(found->second)) {
             continue;
         }

@@ -51,8 +51,6 @@ private:
     HRESULT CopyAdapter(const AdapterInfoRecord& adapter);
 
     std::map<QXIM, AdapterInfoRecord, QXIMLess> records_;
-    // The records that stand for a message and hold no adapter.
-    std::vector<QXIM> messageRecords_;
     logic::CTargetLogicItem* target_ = nullptr;
     bool scanPeriodTooHigh_ = false;
     // True until the first Discover.

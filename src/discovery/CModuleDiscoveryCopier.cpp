@@ -65,19 +65,7 @@ const wchar_t* CModuleDiscoveryCopier::GetIconName(const GUID& type, std::int32_
 }
 
 HRESULT CModuleDiscoveryCopier::GetSlave(logic::CSlaveLogicItem*& slave, CqxComPtr<IovProjectItem>& item) const {
-    slave = nullptr;
-    CqxComPtr<IovProjectPropertyBag> bag;
-    const HRESULT result = GetSourceItemAndBag(item, bag);
-    if (FAILED(result)) {
-        return result;
-    }
-    LONG linked = 0;
-    const HRESULT read = bag->GetInt32(kLogicItemPtrKey, &linked);
-    if (FAILED(read)) {
-        return read;
-    }
-    slave = logic::ResolveLogicItem<logic::CSlaveLogicItem>(linked);
-    return slave != nullptr ? S_OK : E_FAIL;
+    return GetSourceLogicItem(slave, item);
 }
 
 HRESULT CModuleDiscoveryCopier::Discover(std::vector<QXIM>& records) {
@@ -294,8 +282,7 @@ HRESULT STDMETHODCALLTYPE CModuleDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_
             break;
         }
         const auto found = records_.find(record);
-        const bool message = std::any_of(messageRecords_.begin(), messageRecords_.end(),
-                                         [&record](const QXIM& m) { return QXIM::Compare(m, record) == 0; });
+        const bool message = IsMessageRecord(record);
         if (found == records_.end() || message) {
             continue;
         }

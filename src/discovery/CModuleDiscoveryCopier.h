@@ -69,7 +69,6 @@ private:
     std::map<QXIM, DiscoveredModuleEntry, QXIMLess> records_;
     bool message_ = false;
     ULONG messageId_ = 0;
-    std::vector<QXIM> messageRecords_;
 };
 
 } // namespace qx::ecat::configurator::ov

@@ -82,20 +82,8 @@ const wchar_t* CSlaveDiscoveryCopier::GetIconName(const GUID& type) noexcept {
 }
 
 HRESULT CSlaveDiscoveryCopier::GetMaster(logic::CMasterLogicItem*& master) const {
-    master = nullptr;
     CqxComPtr<IovProjectItem> item;
-    CqxComPtr<IovProjectPropertyBag> bag;
-    const HRESULT result = GetSourceItemAndBag(item, bag);
-    if (FAILED(result)) {
-        return result;
-    }
-    LONG linked = 0;
-    const HRESULT read = bag->GetInt32(kLogicItemPtrKey, &linked);
-    if (FAILED(read)) {
-        return read;
-    }
-    master = logic::ResolveLogicItem<logic::CMasterLogicItem>(linked);
-    return master != nullptr ? S_OK : E_FAIL;
+    return GetSourceLogicItem(master, item);
 }
 
 bool CSlaveDiscoveryCopier::ReadProfile(const SlaveInfo& identity, qx::kfe::StringBase<wchar_t>* typeName,
@@ -266,8 +254,7 @@ HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_P
             break;
         }
         const auto found = records_.find(record);
-        const bool message = std::any_of(messageRecords_.begin(), messageRecords_.end(),
-                                         [&record](const QXIM& m) { return QXIM::Compare(m, record) == 0; });
+        const bool message = IsMessageRecord(record);
         if (found == records_.end() || message) {
             continue;
         }

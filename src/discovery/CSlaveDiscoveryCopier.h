@@ -75,7 +75,6 @@ private:
     std::map<std::uint16_t, SlaveDiscoveryEntry> byPosition_;
     bool message_ = false;
     ULONG messageId_ = 0;
-    std::vector<QXIM> messageRecords_;
 };
 
 } // namespace qx::ecat::configurator::ov

@@ -38,7 +38,7 @@ TEST(DdmCatalog, ListsVendorsGroupsAndDevicesInReadingOrder) {
     ManagerPtr manager = FixtureManager(library);
 
     const std::vector<DDVendorRecord> vendors = Vendors(*manager);
-    ASSERT_EQ(3u, vendors.size());
+    ASSERT_EQ(4u, vendors.size());
     EXPECT_EQ(716u, vendors[0].vendorId);
     EXPECT_STREQ(L"Quorvex", vendors[0].name);
     EXPECT_EQ(kLindqvist, vendors[1].vendorId);
@@ -48,6 +48,9 @@ TEST(DdmCatalog, ListsVendorsGroupsAndDevicesInReadingOrder) {
     EXPECT_EQ(0x1C47u, vendors[2].vendorId);
     EXPECT_EQ(0u, vendors[2].deviceCount);
     EXPECT_EQ(2u, vendors[2].moduleCount);
+    // The user folder's file with a product code beyond 32 bits keeps its other device.
+    EXPECT_EQ(0xB01u, vendors[3].vendorId);
+    EXPECT_EQ(1u, vendors[3].deviceCount);
 
     const std::vector<DDGroupRecord> groups = Groups(*manager, kLindqvist);
     ASSERT_EQ(2u, groups.size());
@@ -134,9 +137,10 @@ TEST(DdmCatalog, FirstDescriptionOfAnIdentityWins) {
 TEST(DdmCatalog, PassesOverBadFilesAndKeepsTheOthers) {
     DdmLibrary library;
     ManagerPtr manager = FixtureManager(library);
-    // Truncated, of another schema, and with a product code beyond 32 bits (the whole file).
+    // Truncated and of another schema (the whole file), and a product code beyond 32 bits (that
+    // device alone).
     EXPECT_EQ(nullptr, FindSlave(*manager, 0xB00, 1, 1));
-    EXPECT_EQ(nullptr, FindSlave(*manager, 0xB01, 2, 1));
+    EXPECT_NE(nullptr, FindSlave(*manager, 0xB01, 2, 1));
     EXPECT_NE(nullptr, FindSlave(*manager, kLindqvist, 0x0C1E3052, 0x00100000));
 }
 

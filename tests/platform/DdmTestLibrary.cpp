@@ -6,15 +6,17 @@
 
 namespace ddmtest {
 
-DdmLibrary::DdmLibrary() : module_(LoadLibraryW(L"qxecatddm.dll")), create_(nullptr) {
+DdmLibrary::DdmLibrary() : module_(LoadLibraryW(L"qxecatddm.dll")), create_(nullptr), report_(nullptr) {
     if (module_ == nullptr) {
         throw std::runtime_error("qxecatddm.dll cannot be loaded");
     }
     create_ = reinterpret_cast<qxECATCreateConfDDManagerFunction>(
         reinterpret_cast<void*>(GetProcAddress(module_, "qxECATCreateConfDDManager")));
-    if (create_ == nullptr) {
+    report_ = reinterpret_cast<qxECATGetProfileReportFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module_, "qxECATGetProfileReport")));
+    if (create_ == nullptr || report_ == nullptr) {
         FreeLibrary(module_);
-        throw std::runtime_error("qxecatddm.dll exports no qxECATCreateConfDDManager");
+        throw std::runtime_error("qxecatddm.dll lacks one of its exports");
     }
 }
 

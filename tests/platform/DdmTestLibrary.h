@@ -35,10 +35,13 @@ public:
 
     // A new manager from the export.
     ManagerPtr Create() const;
+    // The second export, what the index read and refused.
+    qxECATGetProfileReportFunction Report() const noexcept { return report_; }
 
 private:
     HMODULE module_;
     qxECATCreateConfDDManagerFunction create_;
+    qxECATGetProfileReportFunction report_;
 };
 
 // The fixture folders: data/ddm/<name>.

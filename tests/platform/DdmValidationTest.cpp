@@ -41,12 +41,17 @@ TEST(DdmValidation, ReadsTheNamedFiles) {
          0},
         {L"BrevChassis.xml", kDDOk, L"Quorvex (vendor id 0x000002CC): 2 devices, 0 modules", 1},
         {L"LindqvistSensors.xml", kDDOk, L"Lindqvist Automation (vendor id 0x00000A17): 1 device, 0 modules", 1},
-        {L"Truncated.xml", kDDNotADescription, L"untouched", 0},
-        {L"OtherSchema.xml", kDDNotADescription, L"untouched", 0},
-        {L"HugeValue.xml", kDDNotADescription, L"untouched", 0},
-        {L"notes.txt", kDDNotADescription, L"untouched", 0},
-        {FixtureFolder(L"import") + L"\\OnlyGroups.xml", kDDNotADescription, L"untouched", 0},
-        {L"Missing.xml", kDDNotADescription, L"untouched", 0},
+        {L"Truncated.xml", kDDNotADescription, L"line 11: no element found", 0},
+        {L"OtherSchema.xml", kDDNotADescription,
+         L"line 2: the root element is none of EtherCATInfo, EtherCATModule, EtherCATDict and EtherCATDiag", 0},
+        {L"HugeValue.xml", kDDOk,
+         L"Unnamed vendor (vendor id 0x00000B01): 1 device, 0 modules; line 7: Device passed over: ProductCode is not "
+         L"a number that fits",
+         1},
+        {L"notes.txt", kDDNotADescription, L"line 1: syntax error", 0},
+        {FixtureFolder(L"import") + L"\\OnlyGroups.xml", kDDNotADescription,
+         L"the description has no devices and no modules", 0},
+        {L"Missing.xml", kDDNotADescription, L"the file cannot be opened", 0},
         {L"", kDDInvalidArgument, L"untouched", 0},
     };
     std::vector<ProfileValidationRecord> records;
@@ -72,14 +77,24 @@ TEST(DdmValidation, DamagedFilesNeverCrashAndAreRefused) {
     DdmLibrary library;
     ManagerPtr manager = FixtureManager(library);
     TemporaryFolder folder;
-    const std::string good = ReadFixture(L"shared", L"LindqvistTerminals.xml");
-    // Every cut of the file, and a byte flipped at every place, fed to validation.
+    // UTF-8, UTF-16 (its surrogate check), and Latin-1 bytes without a declaration (read again
+    // as windows-1252 whenever the damage leaves them not UTF-8).
+    const std::string undeclaredLatin1 =
+        "<EtherCATInfo><Vendor><Id>#xD00</Id><Name>K\xFChler</Name></Vendor><Descriptions><Devices><Device>"
+        "<Type ProductCode=\"0x1\" RevisionNo=\"1\">T\xB0</Type><Name>\xB5s</Name><TxPdo Sm=\"3\"><Index>0x1A00"
+        "</Index><Entry><Index>0x6000</Index><BitLen>8</BitLen></Entry></TxPdo></Device></Devices>"
+        "</Descriptions></EtherCATInfo>";
+    const std::string goods[] = {ReadFixture(L"shared", L"LindqvistTerminals.xml"),
+                                 ReadFixture(L"user", L"LindqvistSensors.xml"), undeclaredLatin1};
+    // Every cut of each file, and a byte flipped at every place, fed to validation.
     std::vector<std::string> damaged;
-    for (size_t cut = 0; cut < good.size(); cut += 97) {
-        damaged.push_back(good.substr(0, cut));
-        std::string flipped = good;
-        flipped[cut] = static_cast<char>(flipped[cut] ^ 0x5A);
-        damaged.push_back(flipped);
+    for (const std::string& good : goods) {
+        for (size_t cut = 0; cut < good.size(); cut += 97) {
+            damaged.push_back(good.substr(0, cut));
+            std::string flipped = good;
+            flipped[cut] = static_cast<char>(flipped[cut] ^ 0x5A);
+            damaged.push_back(flipped);
+        }
     }
     damaged.push_back("<!DOCTYPE EtherCATInfo [<!ENTITY a \"aaaa\">]><EtherCATInfo><Vendor><Id>1</Id></Vendor>"
                       "<Descriptions><Modules><Module><Type ModuleIdent=\"1\">&a;</Type></Module></Modules>"
@@ -105,15 +120,24 @@ TEST(DdmValidation, DamagedFilesNeverCrashAndAreRefused) {
         ProfileValidationRecord record = Record(folder.Write(L"damaged.xml", damaged[i]));
         ASSERT_EQ(kDDOk, manager->ValidateProfiles(&record, 1));
         EXPECT_LE(record.status, 0) << i;
+        // A refusal always says why.
         if (record.status != kDDOk) {
-            EXPECT_STREQ(L"untouched", record.outText) << i;
+            EXPECT_STRNE(L"untouched", record.outText) << i;
+            EXPECT_STRNE(L"", record.outText) << i;
         }
     }
-    // The document type declaration and the deep nestings are refused.
+    // The entity declaration and the deep nestings are refused, each for what it is.
+    const wchar_t* const reasons[] = {
+        L"line 1: an entity declaration is not read",
+        L"line 1: not well-formed (invalid token)",
+        L"line 1: elements nested too deeply",
+        L"line 1: elements nested too deeply",
+    };
     for (size_t i = damaged.size() - 4; i < damaged.size(); ++i) {
         ProfileValidationRecord record = Record(folder.Write(L"damaged.xml", damaged[i]));
         manager->ValidateProfiles(&record, 1);
         EXPECT_EQ(kDDNotADescription, record.status) << i;
+        EXPECT_STREQ(reasons[i - (damaged.size() - 4)], record.outText) << i;
     }
 }
 

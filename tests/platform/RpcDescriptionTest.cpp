@@ -70,6 +70,11 @@ TEST(RpcDescription, RefusesWhatIsNotADescription) {
         EXPECT_EQ(kQeRpcServerFault, server.Open("127.0.0.70")) << text;
         EXPECT_EQ(0u, server.Handle()) << text;
     }
+    // A description over the size limit is there, so the server answers, but is not read.
+    folder.Write("127.0.0.70", "<Controller>" + std::string(16 * 1024 * 1024, ' ') + "</Controller>");
+    ScopedServer oversized;
+    EXPECT_EQ(kQeRpcServerFault, oversized.Open("127.0.0.70"));
+    EXPECT_EQ(0u, oversized.Handle());
 }
 
 TEST(RpcDescription, NumbersAndDefaults) {

@@ -442,8 +442,10 @@ public:
     virtual int32_t QX_DDM_CALL SetProfileFolders(const wchar_t* sharedFolder, const wchar_t* moduleFolder) = 0;
     // 12: looks at the folders now instead of at most once a second (after an import).
     virtual int32_t QX_DDM_CALL RescanProfiles() = 0;
-    // 13: reads each named file; per record status 0 with a summary text and the flag, or a
-    // negative status with the out text untouched. Answers 0 unless the arguments are unusable.
+    // 13: reads each named file; per record status 0 with a summary text (and what was passed
+    // over) and the flag, or a negative status with why in the out text ("line n: reason").
+    // A record naming a folder gets the counts of its files read and refused and every note.
+    // Answers 0 unless the arguments are unusable.
     virtual int32_t QX_DDM_CALL ValidateProfiles(ProfileValidationRecord* records, uint32_t count) = 0;
 
 protected:
@@ -453,3 +455,27 @@ protected:
 // The export; a new instance with one reference, or null when memory runs out.
 extern "C" ConfDDManager* __cdecl qxECATCreateConfDDManager();
 typedef ConfDDManager*(__cdecl* qxECATCreateConfDDManagerFunction)();
+
+// What the catalog's index of the profile folders read and refused.
+enum : uint32_t {
+    kDDNoteRefusedFile = 1, // the file gives nothing: not well-formed, refused, or unreadable
+    kDDNotePassedOver = 2,  // an element passed over, or a file that a description names is bad
+    kDDNoteOtherFile = 3,   // a dictionary or diagnosis file, which is no device description
+    kDDNoteReadAs = 4,      // read in an encoding that the file does not declare
+};
+
+struct DDProfileNoteRecord {
+    wchar_t file[260]; // the path
+    uint32_t line;     // 1-based; 0 for the file as a whole
+    uint32_t kind;     // kDDNote...
+    wchar_t reason[256];
+};
+static_assert(sizeof(DDProfileNoteRecord) == 1040);
+
+// The second export: the counts of files of the folders read and refused (either pointer may
+// be null), and the notes in file order (list protocol). Checks the folders first, as every
+// look-up does. 0, kDDInvalidArgument or kDDOutOfMemory.
+extern "C" int32_t __cdecl qxECATGetProfileReport(uint32_t* readFiles, uint32_t* refusedFiles, uint32_t capacity,
+                                                  DDProfileNoteRecord* buffer, uint32_t* count);
+typedef int32_t(__cdecl* qxECATGetProfileReportFunction)(uint32_t*, uint32_t*, uint32_t, DDProfileNoteRecord*,
+                                                         uint32_t*);

@@ -82,7 +82,7 @@ HRESULT HostDiscoveryDialog::Open(IzrProvider& provider, HostProjectItem& parent
     }
     HostComPtr<HostCopySource> source = HostCopySource::Create(&parent);
     // The framework always hands the expert a place for its reserved value.
-    DWORD_PTR reserved = 0;
+    void* reserved = nullptr;
     result = expert_->CreateCopier(static_cast<IpcCopySource*>(source.Get()), 0, copier_.Receive(), &reserved);
     if (FAILED(result)) {
         error = L"the discovery expert makes no copier: " + HostResultText(result);
@@ -151,5 +151,5 @@ HRESULT HostDiscoveryDialog::Copy(const std::vector<const HostDiscoveryRow*>& ch
         records.push_back(&row->record->Record());
     }
     HostComPtr<HostEnumRecords> enumerator = HostEnumRecords::Create(records);
-    return copier_->Copy(enumerator.Get(), 0, 0, 0, 0);
+    return copier_->CopyItems(enumerator.Get(), nullptr, 0, 0, 0);
 }

@@ -6,9 +6,11 @@
 #include "HostItemRecord.h"
 #include "HostProviderCallback.h"
 #include "HostProviderHost.h"
+#include "HostRelatedItemsService.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostTargetItem.h"
+#include "host/Deployment.h"
 #include "host/ItemUI.h"
 
 #include <algorithm>
@@ -63,6 +65,13 @@ HostProject::HostProject()
       providerHost_(HostProviderHost::Create()),
       callback_(HostProviderCallback::Create(this)),
       targetTypes_(std::begin(kRealTimeTargetTypes), std::end(kRealTimeTargetTypes)) {}
+
+HostRelatedItemsService& HostProject::RelatedItems() {
+    if (!relatedItems_) {
+        relatedItems_ = HostRelatedItemsService::Create(this);
+    }
+    return *relatedItems_.Get();
+}
 
 HostProject::~HostProject() {
     Close();
@@ -212,6 +221,9 @@ void HostProject::Close() noexcept {
     fpgaTargetService_->DetachProject();
     modrixModuleService_->DetachProject();
     processDataItemService_->DetachProject();
+    if (relatedItems_) {
+        relatedItems_->DetachProject();
+    }
     callback_->DetachProject();
     if (provider_) {
         provider_->Shutdown();
@@ -281,6 +293,12 @@ HRESULT STDMETHODCALLTYPE HostProject::QueryService(REFGUID service, REFIID iid,
     }
     if (IsEqualGUID(service, __uuidof(IovModuleListService))) {
         return moduleListService_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(RelatedItemsService)) && relatedItems_) {
+        return relatedItems_->QueryInterface(iid, out);
+    }
+    if (IsEqualGUID(service, __uuidof(DeploymentDiffService)) && diffService_) {
+        return diffService_->QueryInterface(iid, out);
     }
     if (!IsEqualGUID(service, __uuidof(IovHostServices))) {
         return E_NOINTERFACE;

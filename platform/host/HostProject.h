@@ -18,6 +18,7 @@ class HostProcessDataItemService;
 class HostModuleListService;
 class HostProviderCallback;
 class HostProviderHost;
+class HostRelatedItemsService;
 
 // The stand-in host's project, which is also the project site that a provider is given: it
 // answers IovProject, IzrProviderSite and the service query through which the module reaches
@@ -86,6 +87,13 @@ public:
     // True from the start of Close on: items tell their item objects that they are being closed
     // (IovProjectItemState), not removed.
     bool IsClosing() const noexcept { return closing_; }
+    // The related-items service of the site, through which tests relate items for deployment;
+    // the site offers it from the first call on (a host without it is a host too). Throws
+    // std::bad_alloc.
+    HostRelatedItemsService& RelatedItems();
+    // The diff service that the site offers while a compare runs (null: none).
+    void SetDeploymentDiffService(IUnknown* service) noexcept { diffService_ = service; }
+
     // The observers advised on the project's items.
     HostItemObservers& Observers() noexcept { return observers_; }
 
@@ -189,9 +197,9 @@ public:
     HRESULT STDMETHODCALLTYPE GetProviderGuids(GUID** providers, ULONG* count) noexcept override;
 
     // --- IovServiceProvider: the host services, the item-identity service, the I/O-variable
-    // service, the FPGA-target service, the Modrix module service, the process data item service
-    // and the module list service; E_NOINTERFACE for any
-    // other.
+    // service, the FPGA-target service, the Modrix module service, the process data item service,
+    // the module list service, the related-items service once it is in use and, while one is set,
+    // the deployment diff service; E_NOINTERFACE for any other.
     HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** out) noexcept override;
 
 protected:
@@ -211,6 +219,8 @@ private:
     HostComPtr<HostProviderHost> providerHost_;
     HostComPtr<HostProviderCallback> callback_;
     HostComPtr<IzrProvider> provider_;
+    HostComPtr<IUnknown> diffService_;
+    HostComPtr<HostRelatedItemsService> relatedItems_;
     std::vector<GUID> targetTypes_;
     std::vector<GUID> createdItemIds_;
     std::vector<HostComPtr<IUnknown>> detachedObjects_;

@@ -101,7 +101,7 @@ HRESULT STDMETHODCALLTYPE CCopyExpert::RegisterTypes(IpcTypeSink* types, DWORD_P
 QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE CCopyExpert::CreateCopier(IUnknown* source, DWORD_PTR, IpcCopier3** copier,
-                                                    void* reserved) noexcept try {
+                                                    void** reserved) noexcept try {
     if (copier != nullptr) {
         *copier = nullptr;
     }

@@ -34,7 +34,7 @@ public:
     // *copier (null when none fits, the source is no copy source or the copier cannot be made).
     // E_POINTER for a null source, out or reserved pointer; else S_OK.
     HRESULT STDMETHODCALLTYPE CreateCopier(IUnknown* source, DWORD_PTR, IpcCopier3** copier,
-                                           void* reserved) noexcept override;
+                                           void** reserved) noexcept override;
 
     // What the copier finds, by the item's type; "EtherCAT Deployable Item" without an item.
     // Throws std::bad_alloc.

@@ -129,7 +129,7 @@ HRESULT DescribeUnder(IpcDescriptionSink& sink, const qx::kfe::StringBase<wchar_
 
 // Slots of the framework's that the copiers do not take part in.
 HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod6(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
+HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CheckItem(const QXIM*, IpcCheckSink*) noexcept { return S_OK; }
 HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod7(DWORD_PTR) noexcept { return S_OK; }
 HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
 HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }

@@ -45,7 +45,7 @@ public:
     HRESULT STDMETHODCALLTYPE DescribeItem(const QXIM* record, IpcDescriptionSink* sink) noexcept override;
 
     HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod6(DWORD_PTR, DWORD_PTR) noexcept override;
+    HRESULT STDMETHODCALLTYPE CheckItem(const QXIM*, IpcCheckSink*) noexcept override;
     HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR) noexcept override;
     HRESULT STDMETHODCALLTYPE CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept override;
     HRESULT STDMETHODCALLTYPE CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept override;

@@ -160,7 +160,7 @@ HRESULT CMasterDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostServic
     return DescribeUnder(sink, label, IconOf(services, GetIconName()), OwnRecord(), flags);
 }
 
-HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR,
+HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
                                                        DWORD_PTR) noexcept try {
     if (chosen == nullptr) {
         return E_POINTER;

@@ -28,7 +28,7 @@ public:
     // For every chosen adapter record: the progress program, the master on the adapter, its
     // project item and its bus. E_POINTER for a null enumerator; 0x80054483 when a master fails
     // to initialise (those made before stay); S_OK.
-    HRESULT STDMETHODCALLTYPE Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
+    HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
 
     static const wchar_t* GetIconName() noexcept { return L"ECAT_Master.png"; }
 

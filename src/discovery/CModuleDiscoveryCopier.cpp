@@ -270,7 +270,7 @@ HRESULT CModuleDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostServic
                          selectable ? 0 : kCopyRecordNotCopyable);
 }
 
-HRESULT STDMETHODCALLTYPE CModuleDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR,
+HRESULT STDMETHODCALLTYPE CModuleDiscoveryCopier::CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
                                                        DWORD_PTR) noexcept try {
     if (chosen == nullptr) {
         return E_POINTER;

@@ -47,7 +47,7 @@ public:
 
     // E_POINTER for a null enumerator; the failure of reaching the slave, of making a module or
     // its project item (the modules made before stay); S_OK.
-    HRESULT STDMETHODCALLTYPE Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
+    HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
 
     static const wchar_t* GetIconName(const GUID& type, std::int32_t state) noexcept;
 

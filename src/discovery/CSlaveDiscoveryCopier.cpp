@@ -224,7 +224,7 @@ HRESULT CSlaveDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostService
     return DescribeUnder(sink, label, IconOf(services, GetIconName(record.type)), OwnRecord(), flags);
 }
 
-HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR,
+HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
                                                       DWORD_PTR) noexcept try {
     if (chosen == nullptr) {
         return E_POINTER;

@@ -40,7 +40,7 @@ public:
     // E_POINTER for a null enumerator; the failure of reaching the master item or its logic item,
     // of placing a slave or its project item, or 0x800544ab for an E-bus device without a head
     // (the slaves copied before stay); S_OK.
-    HRESULT STDMETHODCALLTYPE Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
+    HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
 
     // The slave at the identity's position: a new one; the project's slave there replaced (its
     // project item removed) when it is another device; 0x800544ab when the same device is in the

@@ -137,6 +137,14 @@ public:
     // Null before the first attach and after detach.
     CProviderHelper* GetProviderHelper() const noexcept { return helper_; }
 
+    // The module logic items of every chassis slave in line with the Modrix module items the
+    // host shows in the chassis: a Modrix item without a link gets a new module (identity from
+    // its "brev.Type", slot from its "brev.Location"), every linked one has its module's keys
+    // written, and a module whose project item is gone leaves the model. S_OK, also without
+    // chassis; the failure of reading a chassis, a Modrix item's bag or texts, or writing a
+    // link, after which the chassis items that follow are not brought in line.
+    HRESULT SyncChassisModules() noexcept;
+
     // --- Linking new logic items to their new project items ---------------------------------
 
     // The slave's keys and link on the host item, then the I/O-variable items of every PDO

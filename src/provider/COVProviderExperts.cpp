@@ -107,9 +107,14 @@ HRESULT STDMETHODCALLTYPE COVProvider::CreateDiscoveryExperts(IUnknown* item, UL
 QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE COVProvider::CreateDeploymentExperts(ULONG* count, GUID** providerIds,
-                                                               IUnknown*** experts) noexcept {
-    return NoExperts(count, providerIds, experts);
+                                                               IUnknown*** experts) noexcept try {
+    const HRESULT cleared = NoExperts(count, providerIds, experts);
+    if (FAILED(cleared)) {
+        return cleared;
+    }
+    return HandOutExpert(*this, nullptr, count, providerIds, experts);
 }
+QX_CATCH_RETURN()
 
 HRESULT STDMETHODCALLTYPE COVProvider::GetDependencies(const QXIM* item, ULONG* count,
                                                        IUnknown*** dependencies) noexcept try {
@@ -145,31 +150,6 @@ HRESULT STDMETHODCALLTYPE COVProvider::GetDependencies(const QXIM* item, ULONG* 
     block.Detach(dependencies, count);
     return S_OK;
 } QX_CATCH_RETURN()
-
-// Building, uploading and comparing deployment assemblies come with the deployment factories.
-HRESULT STDMETHODCALLTYPE COVProvider::CreateBuilderExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::CreateUploadExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::CreateDiffExperts(ULONG*, GUID**, IUnknown***) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::GetDeployChecksum(const QXIM*, BSTR*) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::DescribeDeployDifference(const QXIM*, IUnknown*, BSTR*) noexcept {
-    return E_NOTIMPL;
-}
-
-HRESULT STDMETHODCALLTYPE COVProvider::RefreshBeforeDeploy() noexcept {
-    return E_NOTIMPL;
-}
 
 HRESULT STDMETHODCALLTYPE COVProvider::IsDeployableType(GUID type, ULONG* deployable) noexcept try {
     if (deployable == nullptr) {

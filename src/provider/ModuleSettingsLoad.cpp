@@ -1,5 +1,6 @@
 #include "provider/ModuleSettingsLoad.h"
 
+#include "deployment/OwnerDeployChecksum.h"
 #include "framework/BoundaryGuard.h"
 #include "framework/CqxBSTR.h"
 #include "framework/CqxComPtr.h"
@@ -48,6 +49,14 @@ HRESULT LoadModuleSettingsFromItem(IzrProviderSite* site, IUnknown* hostItem,
     if (GetPropertyString(bag.Get(), L"ECAT.Slave.SelectedPDOIndex", selection) == S_OK) {
         if (logic::CPDOCollectionLogicItem* pdos = module->GetPDOCollection(); pdos != nullptr) {
             pdos->SelectPDOs(selection);
+        }
+    }
+    // A Modrix module's own settings live with the component that owns its item: its
+    // deployment checksum text stands for them in the module's checksum.
+    if (!ownModule) {
+        CqxBSTR hostText;
+        if (SUCCEEDED(QueryOwnerDeployChecksum(site, &identity, hostText.Receive()))) {
+            module->SetHostText(hostText.ToStringBase());
         }
     }
     if (logic::CSDOCollectionLogicItem* sdos = module->GetSDOCollection(); sdos != nullptr) {

@@ -207,7 +207,7 @@ TEST_F(DiscoverySessionTest, TheExpertMakesNoCopierWithoutACopySourceAndNeedsIts
     CoTaskMemFree(ids);
 
     HostComPtr<IpcCopier3> copier;
-    DWORD_PTR reserved = 0;
+    void* reserved = nullptr;
     // Any object but a copy source: the project's top item.
     IUnknown* notASource = static_cast<IovProjectItem*>(session_.Project()->Root());
     EXPECT_EQ(S_OK, expert->CreateCopier(notASource, 0, copier.Receive(), &reserved));

@@ -65,7 +65,8 @@ TEST(HostInterfaceLayoutTest, CopyFrameworkMethodsSitAtTheHostsPositions) {
     EXPECT_EQ(4u, VtableSlot(&IpcExpert3::CreateCopier));
     EXPECT_EQ(3u, VtableSlot(&IpcCopier3::EnumItems));
     EXPECT_EQ(4u, VtableSlot(&IpcCopier3::DescribeItem));
-    EXPECT_EQ(8u, VtableSlot(&IpcCopier3::Copy));
+    EXPECT_EQ(6u, VtableSlot(&IpcCopier3::CheckItem));
+    EXPECT_EQ(8u, VtableSlot(&IpcCopier3::CopyItems));
     EXPECT_EQ(16u, VtableSlot(&IpcCopier3::CopierMethod16));
     EXPECT_EQ(3u, VtableSlot(&IpcCopySource::GetSourceItem));
     EXPECT_EQ(6u, VtableSlot(&IpcTypeSink::RegisterType));

@@ -67,9 +67,9 @@ public:
         return E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE CopierMethod6(DWORD_PTR, DWORD_PTR) noexcept override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE CheckItem(const QXIM*, IpcCheckSink*) noexcept override { return S_OK; }
     HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR) noexcept override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Copy(IEnumQXIM* chosen, DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override {
+    HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override {
         for (;;) {
             HostItemRecord record;
             if (chosen->Next(1, record.Get(), nullptr) != S_OK) {
@@ -110,7 +110,7 @@ public:
         return experts->RegisterExpert(kProviderId, kItemType, L"Fake Device", nullptr, L"more");
     }
     HRESULT STDMETHODCALLTYPE CreateCopier(IUnknown* source, DWORD_PTR, IpcCopier3** copier,
-                                           void* reserved) noexcept override {
+                                           void** reserved) noexcept override {
         logged->reservedGiven = reserved != nullptr;
         HostComPtr<IpcCopySource> copySource;
         HostComPtr<IovProjectItem> item;

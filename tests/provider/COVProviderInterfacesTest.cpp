@@ -76,7 +76,7 @@ TEST_F(ProviderInterfacesTest, SlotsWithFixedAnswers) {
     EXPECT_EQ(S_OK, scanned->ScannedIOMethod4());
 }
 
-// The discovery and deployment factories of later work: an empty list, or not built yet.
+// The discovery factories of later work: an empty list.
 TEST_F(ProviderInterfacesTest, ExpertSlotsAnswerNothingYet) {
     ULONG count = 7;
     GUID* ids = reinterpret_cast<GUID*>(0x1);
@@ -88,12 +88,6 @@ TEST_F(ProviderInterfacesTest, ExpertSlotsAnswerNothingYet) {
     EXPECT_EQ(nullptr, experts);
     EXPECT_EQ(E_POINTER, Part<IovDiscoveryExpertFactory>(provider_.Get())
                              ->CreateDiscoveryExperts(provider_.Get(), nullptr, &ids, &experts));
-
-    const auto deployment = Part<IovAssemblyDeployment>(provider_.Get());
-    EXPECT_EQ(E_NOTIMPL, deployment->CreateBuilderExperts(&count, &ids, &experts));
-    EXPECT_EQ(E_NOTIMPL, deployment->CreateUploadExperts(&count, &ids, &experts));
-    EXPECT_EQ(E_NOTIMPL, deployment->CreateDiffExperts(&count, &ids, &experts));
-    EXPECT_EQ(E_NOTIMPL, deployment->RefreshBeforeDeploy());
 }
 
 TEST_F(ProviderInterfacesTest, ScannedIOFacts) {

@@ -40,11 +40,32 @@ TEST_F(CopyExpertTest, AnExpertOfNoItemOrOfAnotherItemDescribesItselfAndMakesNoC
         CqxComPtr<IpcExpert3> expert = Expert(c.item, &object);
         EXPECT_EQ(c.description, std::wstring(object->GetDescription().c_str()));
         HostComPtr<HostCopySource> source = HostCopySource::Create(foreign.Get());
-        DWORD_PTR reserved = 0;
+        void* reserved = nullptr;
         IpcCopier3* copier = reinterpret_cast<IpcCopier3*>(1);
         EXPECT_EQ(S_OK, expert->CreateCopier(static_cast<IpcCopySource*>(source.Get()), 0, &copier, &reserved));
         EXPECT_EQ(nullptr, copier);
     }
+}
+
+// The deployment-expert factory hands out one copy expert of the provider, bound to no item.
+TEST_F(CopyExpertTest, TheDeploymentExpertFactoryHandsOutOneExpertOfNoItem) {
+    IovDeploymentExpertFactory* const factory = provider_.Get();
+    ULONG count = 7;
+    GUID* providers = nullptr;
+    IUnknown** experts = nullptr;
+    ASSERT_EQ(S_OK, factory->CreateDeploymentExperts(&count, &providers, &experts));
+    ASSERT_EQ(1u, count);
+    EXPECT_TRUE(::IsEqualGUID(provider_->GetProviderGuid(), providers[0]));
+    CqxComPtr<IpcExpert3> expert;
+    EXPECT_EQ(S_OK, expert.QueryFrom(experts[0]));
+    experts[0]->Release();
+    ::CoTaskMemFree(experts);
+    ::CoTaskMemFree(providers);
+    HostComPtr<HostRegistrationRecorder> sinks = HostRegistrationRecorder::Create();
+    EXPECT_EQ(S_OK, expert->RegisterTypes(sinks.Get(), 0, sinks.Get()));
+    ASSERT_EQ(1u, sinks->Experts().size());
+    EXPECT_EQ(L"EtherCAT Deployable Item", sinks->Experts()[0].description);
+    EXPECT_EQ(E_POINTER, factory->CreateDeploymentExperts(&count, nullptr, &experts));
 }
 
 TEST_F(CopyExpertTest, NullArgumentsAreRefused) {
@@ -58,7 +79,7 @@ TEST_F(CopyExpertTest, NullArgumentsAreRefused) {
     EXPECT_TRUE(sinks->Types().empty());
     EXPECT_TRUE(sinks->Experts().empty());
     IpcCopier3* copier = nullptr;
-    DWORD_PTR reserved = 0;
+    void* reserved = nullptr;
     EXPECT_EQ(E_POINTER, expert->CreateCopier(static_cast<IpcTypeSink*>(sinks.Get()), 0, nullptr, &reserved));
     EXPECT_EQ(E_POINTER, expert->CreateCopier(static_cast<IpcTypeSink*>(sinks.Get()), 0, &copier, nullptr));
 }

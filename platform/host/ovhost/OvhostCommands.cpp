@@ -1,12 +1,14 @@
 #include "OvhostCommands.h"
 
 #include "HostItemCommands.h"
+#include "HostDeploymentFramework.h"
 #include "HostItemPath.h"
 #include "HostResultText.h"
 #include "HostResults.h"
 #include "HostServicesObject.h"
 #include "HostSession.h"
 #include "OvhostDiscover.h"
+#include "OvhostDeploy.h"
 #include "OvhostMenu.h"
 #include "OvhostNew.h"
 #include "OvhostOutput.h"
@@ -61,6 +63,22 @@ const wchar_t kUsage[] =
     L"                          of QXECATRPC_CONTROLLER_DIR, or a description file (FOLDER/NAME.xml);\n"
     L"                          it becomes the target's alias.value. Program files run are printed\n"
     L"                          on stderr as progress: NAME or warning: NAME with their inputs\n"
+    L"  deploy PROJECT TARGET --out FOLDER\n"
+    L"                          check the EtherCAT items of the real-time target TARGET and, when\n"
+    L"                          no check finds a conflict, write their deployment (one file per\n"
+    L"                          master, slave and module, and manifest.txt) into FOLDER; prints\n"
+    L"                          one line per file (file name and display name); a conflict is\n"
+    L"                          printed as ITEM: MESSAGE, and then nothing is written\n"
+    L"  upload PROJECT TARGET --from FOLDER\n"
+    L"                          read the deployment in FOLDER back into the target's items (the\n"
+    L"                          item at each deployed path is reloaded, a missing one created)\n"
+    L"                          and save the project; a folder or document that is refused\n"
+    L"                          leaves the project file as it was\n"
+    L"  compare PROJECT TARGET --with FOLDER [--resolve GUID]\n"
+    L"                          compare the target's items with the deployment in FOLDER: one line\n"
+    L"                          per difference, ITEM: MESSAGE (an item only on the target is named\n"
+    L"                          by its deployed display name); --resolve GUID chooses that\n"
+    L"                          resolution for every difference and prints the call it made\n"
     L"\n"
     L"ITEM and PARENT are an item's path in the tree: the names from the top-level item down,\n"
     L"joined with \"/\"; inside a name write \"/\" as \"\\/\" and \"\\\" as \"\\\\\". A ROW key is written\n"
@@ -69,6 +87,9 @@ const wchar_t kUsage[] =
     L"\n"
     L"options:\n"
     L"  --module PATH           the provider module (default: paxumecat.zrx beside ovhost)\n"
+    L"  --resolve GUID          compare: the resolution chosen for every difference\n"
+    L"  --framework PATH        the deployment framework library (default: the one under the\n"
+    L"                          installer's shared folder, DeploymentFramework\\qxdp_host_end.dll)\n"
     L"  --help                  this text\n";
 
 struct CommandLine {
@@ -78,6 +99,11 @@ struct CommandLine {
     std::wstring pageScript;
     std::wstring controller;
     std::wstring copy;
+    std::wstring outFolder;
+    std::wstring fromFolder;
+    std::wstring withFolder;
+    std::wstring resolution;
+    std::wstring frameworkPath;
     bool tree = false;
     bool list = false;
     bool fpgaSupport = false;
@@ -122,6 +148,18 @@ bool Parse(const std::vector<std::wstring>& arguments, CommandLine& line, std::w
                 return false;
             }
             (argument == L"--controller" ? line.controller : line.copy) = arguments[++i];
+        } else if (argument == L"--out" || argument == L"--from" || argument == L"--with" ||
+                   argument == L"--framework" || argument == L"--resolve") {
+            if (i + 1 == arguments.size()) {
+                error = argument + (argument == L"--resolve" ? L" needs a GUID" : L" needs a path");
+                return false;
+            }
+            std::wstring& value = argument == L"--out"       ? line.outFolder
+                                  : argument == L"--from"    ? line.fromFolder
+                                  : argument == L"--with"    ? line.withFolder
+                                  : argument == L"--resolve" ? line.resolution
+                                                             : line.frameworkPath;
+            value = arguments[++i];
         } else if (argument == L"--module") {
             if (i + 1 == arguments.size()) {
                 error = L"--module needs a path";
@@ -480,6 +518,51 @@ int Discover(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 0;
 }
 
+// The deployment framework library: the option's, else the one under the installer's shared
+// folder, where the module finds it too.
+std::wstring FrameworkPath(const CommandLine& line) {
+    return line.frameworkPath.empty() ? DeploymentFrameworkPath(InstalledSharedFolder()) : line.frameworkPath;
+}
+
+int Deploy(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.outFolder.empty()) {
+        return UsageError(err, L"deploy takes PROJECT, TARGET and --out FOLDER");
+    }
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
+    if (target == nullptr) {
+        return exitCode;
+    }
+    return DeployTarget(session, *target, FrameworkPath(line), line.outFolder, out, err);
+}
+
+int Upload(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.fromFolder.empty()) {
+        return UsageError(err, L"upload takes PROJECT, TARGET and --from FOLDER");
+    }
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
+    if (target == nullptr) {
+        return exitCode;
+    }
+    return UploadTarget(session, *target, FrameworkPath(line), line.fromFolder, line.operands[0], out, err);
+}
+
+int Compare(const CommandLine& line, std::FILE* out, std::FILE* err) {
+    if (line.operands.size() != 2 || line.withFolder.empty()) {
+        return UsageError(err, L"compare takes PROJECT, TARGET and --with FOLDER");
+    }
+    HostSession session;
+    int exitCode = 0;
+    HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
+    if (target == nullptr) {
+        return exitCode;
+    }
+    return CompareTarget(session, *target, FrameworkPath(line), line.withFolder, line.resolution, out, err);
+}
+
 } // namespace
 
 int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::FILE* err) {
@@ -525,6 +608,15 @@ int RunOvhost(const std::vector<std::wstring>& arguments, std::FILE* out, std::F
         }
         if (line.command == L"discover") {
             return Discover(line, out, err);
+        }
+        if (line.command == L"deploy") {
+            return Deploy(line, out, err);
+        }
+        if (line.command == L"upload") {
+            return Upload(line, out, err);
+        }
+        if (line.command == L"compare") {
+            return Compare(line, out, err);
         }
         return UsageError(err, L"unknown command " + line.command);
     } catch (const std::bad_alloc&) {

@@ -1,17 +1,22 @@
 #pragma once
 
-// The host's copy framework, on which discovery is built: the expert that a provider hands the
-// framework, the copier the expert makes for one run, the copy source through which a copier
-// reaches the item under which the run happens, and the sinks into which experts register their
-// types and themselves and copiers describe their records.
+// The host's copy framework, on which discovery and deployment (build, upload, compare) are
+// built: the expert that a provider hands the framework, the copier the expert makes for one
+// run, the copy source through which a discovery copier reaches the item under which the run
+// happens, the sinks into which experts register their types and themselves, copiers describe
+// their records and checks report their conflicts, and the conflicts themselves.
 //
 // Conventions as in host/Project.h: stdcall methods in the host's vtable order, IIDs through
 // __CRT_UUID_DECL; N counts QueryInterface, AddRef and Release as 0, 1 and 2, so "the n-th
 // operation after IUnknown" (counted from 1) is position n + 2. The host gives the IIDs of the
-// expert, the copier and the copy source; those of the three sinks are this stand-in's own.
+// expert, the copier, the copy source and the conflict resolution; those of the sinks, the
+// conflict and its enumerator are this stand-in's own.
 // The copier's slots that the host keeps to itself are CopierMethodN, with the argument
 // counts the host gives.
 
+#include "host/ProviderFramework.h"
+
+#include <oleauto.h>
 #include <unknwn.h>
 #include <windows.h>
 
@@ -30,6 +35,59 @@ struct IpcCopySource : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetSourceItem(IovProjectItem** item) = 0;
 };
 __CRT_UUID_DECL(IpcCopySource, 0x601E69A7, 0x19FB, 0x4BCD, 0xA5, 0x4C, 0xA0, 0xA0, 0x2E, 0x14, 0x6B, 0xD4)
+
+// A check's finding about one item. The IID is this stand-in's own.
+struct IpcConflict : public IUnknown {
+    // 3: a deep copy of the item's record into the caller's initialised record.
+    virtual HRESULT STDMETHODCALLTYPE GetItem(QXIM* item) = 0;
+    // 4: 2 for a conflict the host cannot resolve.
+    virtual HRESULT STDMETHODCALLTYPE GetKind(ULONG* kind) = 0;
+    // 5: answers 1.
+    virtual HRESULT STDMETHODCALLTYPE ConflictMethod5() = 0;
+    // 6: the message as a new system string.
+    virtual HRESULT STDMETHODCALLTYPE GetDescription(BSTR* description) = 0;
+    // 7: the item's icon (the caller's value stays when there is none).
+    virtual HRESULT STDMETHODCALLTYPE GetIcon(HICON* icon) = 0;
+    // 8: the resolution the conflict offers; all zero: none.
+    virtual HRESULT STDMETHODCALLTYPE GetResolution(GUID* resolution) = 0;
+    // 9 to 12
+    virtual HRESULT STDMETHODCALLTYPE ConflictMethod9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ConflictMethod10() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ConflictMethod11() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ConflictMethod12() = 0;
+};
+__CRT_UUID_DECL(IpcConflict, 0x8E2B6C51, 0x3A0D, 0x4F7E, 0x9C, 0x14, 0x6B, 0x2D, 0x70, 0xE5, 0x3F, 0xA8)
+
+// The resolution the user chose for a conflict, offered by the host's own conflicts
+// {2C8EC7F6-65D0-4376-A3DF-184D916B7DA9}.
+struct IpcConflictResolution : public IUnknown {
+    // 3 to 14
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod4() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod5() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod6() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod7() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod8() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod9() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod10() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod11() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod12() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod13() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ResolutionMethod14() = 0;
+    // 15: the chosen resolution's GUID text as a new system string.
+    virtual HRESULT STDMETHODCALLTYPE GetChosenResolution(ULONG* value, DWORD_PTR reserved1, BSTR* text,
+                                                          DWORD_PTR reserved2, DWORD_PTR reserved3) = 0;
+};
+__CRT_UUID_DECL(IpcConflictResolution, 0x2C8EC7F6, 0x65D0, 0x4376, 0xA3, 0xDF, 0x18, 0x4D, 0x91, 0x6B, 0x7D, 0xA9)
+
+// Enumerator of conflicts. The IID is this stand-in's own.
+struct IpcEnumConflict : public IUnknown {
+    // 3: back to the first conflict.
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    // 4: the next conflict with a reference; S_FALSE at the end.
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG count, IpcConflict** conflict, ULONG* fetched) = 0;
+};
+__CRT_UUID_DECL(IpcEnumConflict, 0x4D7A2E90, 0x1B6C, 0x4E53, 0xA8, 0x0F, 0x92, 0xC1, 0x5E, 0x37, 0xB4, 0x6D)
 
 // The sink into which an expert registers the item types whose records it hands out.
 struct IpcTypeSink : public IUnknown {
@@ -61,18 +119,30 @@ struct IpcDescriptionSink : public IUnknown {
 };
 __CRT_UUID_DECL(IpcDescriptionSink, 0xD05B7A38, 0x96E1, 0x4C2F, 0xB4, 0x7A, 0x61, 0x0D, 0xE3, 0x58, 0x2C, 0x95)
 
+// Takes the conflicts of a check. The IID is this stand-in's own.
+struct IpcCheckSink : public IUnknown {
+    // 3: one conflict; the sink takes a reference of its own.
+    virtual HRESULT STDMETHODCALLTYPE ReportConflict(IpcConflict* conflict) = 0;
+};
+__CRT_UUID_DECL(IpcCheckSink, 0x3E8C7A15, 0x2D94, 0x4F6B, 0xA0, 0x5C, 0x78, 0x1E, 0xB3, 0x49, 0xD2, 0x06)
+
 // A copier: one run of an expert, from the listing to the copy.
 struct IpcCopier3 : public IUnknown {
     // 3: the records the run found, its own folder record among them.
     virtual HRESULT STDMETHODCALLTYPE EnumItems(IEnumQXIM** records) = 0;
     // 4: describes one record into the sink.
     virtual HRESULT STDMETHODCALLTYPE DescribeItem(const QXIM* record, IpcDescriptionSink* sink) = 0;
-    // 5 to 7
+    // 5
     virtual HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR a, DWORD_PTR b) = 0;
-    virtual HRESULT STDMETHODCALLTYPE CopierMethod6(DWORD_PTR a, DWORD_PTR b) = 0;
+    // 6: checks (or compares) one record; what it finds goes to the sink. Discovery copiers
+    // check nothing.
+    virtual HRESULT STDMETHODCALLTYPE CheckItem(const QXIM* record, IpcCheckSink* sink) = 0;
+    // 7
     virtual HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR a) = 0;
-    // 8: copies the chosen records; the four further arguments are the framework's.
-    virtual HRESULT STDMETHODCALLTYPE Copy(IEnumQXIM* chosen, DWORD_PTR a, DWORD_PTR b, DWORD_PTR c, DWORD_PTR d) = 0;
+    // 8: copies the chosen records; conflicts are the resolutions the user chose (a compare's),
+    // null for operations without them; the three further arguments are the framework's.
+    virtual HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict* conflicts, DWORD_PTR a,
+                                                DWORD_PTR b, DWORD_PTR c) = 0;
     // 9 to 16
     virtual HRESULT STDMETHODCALLTYPE CopierMethod9(DWORD_PTR a, DWORD_PTR b) = 0;
     virtual HRESULT STDMETHODCALLTYPE CopierMethod10(DWORD_PTR a, DWORD_PTR b) = 0;
@@ -91,10 +161,10 @@ struct IpcExpert3 : public IUnknown {
     // the second argument is the framework's.
     virtual HRESULT STDMETHODCALLTYPE RegisterTypes(IpcTypeSink* types, DWORD_PTR argument, IpcExpertSink* experts) = 0;
     // 4: a new copier for a run from the source (it may make none: *copier stays null); the
-    // second argument is the framework's, the fourth a reserved pointer the framework always
-    // gives.
+    // second argument is the framework's, the fourth a pointer the framework always
+    // gives (a deployment expert sets what it points at to null).
     virtual HRESULT STDMETHODCALLTYPE CreateCopier(IUnknown* source, DWORD_PTR argument, IpcCopier3** copier,
-                                                   void* reserved) = 0;
+                                                   void** reserved) = 0;
 };
 __CRT_UUID_DECL(IpcExpert3, 0xCAD06D13, 0x2537, 0x4473, 0x85, 0x8A, 0x46, 0x51, 0x8A, 0xFC, 0x49, 0x16)
 

@@ -1,0 +1,290 @@
+#include "HostDeployment.h"
+
+#include "HostBuildContext.h"
+#include "HostCopySinks.h"
+#include "HostDeployedContext.h"
+#include "HostDiffService.h"
+#include "HostItemPath.h"
+#include "HostItemRecord.h"
+#include "HostProject.h"
+#include "HostResultText.h"
+#include "host/ProjectProvider.h"
+
+#include <objbase.h>
+
+namespace {
+
+// The experts the provider hands out, released and freed on every path.
+struct ExpertList {
+    ULONG count = 0;
+    GUID* kinds = nullptr;
+    IUnknown** experts = nullptr;
+    ~ExpertList() {
+        for (ULONG i = 0; i < count && experts != nullptr; ++i) {
+            if (experts[i] != nullptr) {
+                experts[i]->Release();
+            }
+        }
+        ::CoTaskMemFree(experts);
+        ::CoTaskMemFree(kinds);
+    }
+};
+
+// The copier of one expert over the host object, after the expert registered.
+HRESULT MakeCopier(IUnknown* expertObject, IUnknown* hostObject, HostComPtr<IpcCopier3>& copier,
+                   std::wstring& error) {
+    HostComPtr<IpcExpert3> expert;
+    if (expertObject == nullptr ||
+        FAILED(expertObject->QueryInterface(__uuidof(IpcExpert3), reinterpret_cast<void**>(expert.Receive())))) {
+        error = L"the provider's deployment expert is no copy-framework expert";
+        return E_NOINTERFACE;
+    }
+    HostComPtr<HostCopySinks> registration = HostObject<HostCopySinks>::Create();
+    const HRESULT registered = expert->RegisterTypes(registration.Get(), 0, registration.Get());
+    if (FAILED(registered)) {
+        error = L"the deployment expert does not register: " + HostResultText(registered);
+        return registered;
+    }
+    void* second = nullptr;
+    const HRESULT made = expert->CreateCopier(hostObject, 0, copier.Receive(), &second);
+    if (FAILED(made) || !copier) {
+        error = L"the deployment expert makes no copier: " + HostResultText(made);
+        return FAILED(made) ? made : E_FAIL;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+void ReadConflicts(const HostProject& project, const std::vector<HostComPtr<IpcConflict>>& conflicts,
+                   std::vector<HostDeployFinding>& findings) {
+    for (const HostComPtr<IpcConflict>& conflict : conflicts) {
+        HostItemRecord record;
+        BSTR text = nullptr;
+        conflict->GetItem(record.Get());
+        conflict->GetDescription(&text);
+        const HostProjectItem* const item = project.FindItemById(record.Record().id);
+        findings.push_back({item != nullptr ? ItemPathOf(*item) : std::wstring(),
+                            text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring()});
+        ::SysFreeString(text);
+    }
+}
+
+HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAssembly>& assembly,
+                              std::vector<HostDeployFinding>& conflicts, std::wstring& error) {
+    assembly.Reset();
+    conflicts.clear();
+    descriptions_.clear();
+    HostComPtr<IovAssemblyDeployment> deployment;
+    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
+        error = L"the provider does not deploy";
+        return E_NOINTERFACE;
+    }
+    ExpertList experts;
+    const HRESULT listed = deployment->CreateBuilderExperts(&experts.count, &experts.kinds, &experts.experts);
+    if (FAILED(listed)) {
+        error = L"the provider has no build experts: " + HostResultText(listed);
+        return listed;
+    }
+    HostComPtr<DeploymentAssembly> built;
+    if (const HRESULT created = framework_.CreateAssembly(built); FAILED(created)) {
+        error = L"the deployment framework makes no assembly: " + HostResultText(created);
+        return created;
+    }
+    HostComPtr<HostBuildContext> context = HostBuildContext::Create(target, built.Get());
+    std::vector<HostComPtr<IpcCopier3>> copiers;
+    std::vector<HostComPtr<IEnumQXIM>> records;
+    HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
+    for (ULONG i = 0; i < experts.count; ++i) {
+        HostComPtr<IpcCopier3> copier;
+        if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<AssemblyBuildContext*>(context.Get()),
+                                            copier, error);
+            FAILED(made)) {
+            return made;
+        }
+        HostComPtr<IEnumQXIM> items;
+        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
+            error = L"the copier lists no items: " + HostResultText(enumerated);
+            return FAILED(enumerated) ? enumerated : E_FAIL;
+        }
+        for (;;) {
+            HostItemRecord record;
+            ULONG fetched = 0;
+            if (items->Next(1, record.Get(), &fetched) != S_OK || fetched != 1) {
+                break;
+            }
+            HostComPtr<HostCopySinks> description = HostObject<HostCopySinks>::Create();
+            if (SUCCEEDED(copier->DescribeItem(record.Get(), description.Get())) &&
+                !description->Descriptions().empty()) {
+                descriptions_.push_back(description->Descriptions().front().label);
+            }
+            if (const HRESULT checked = copier->CheckItem(record.Get(), checks.Get()); FAILED(checked)) {
+                const HostProjectItem* const item = project_.FindItemById(record.Record().id);
+                error = (item != nullptr ? ItemPathOf(*item) : std::wstring(L"an item")) +
+                        L": the check fails: " + HostResultText(checked);
+                return checked;
+            }
+        }
+        copiers.push_back(copier);
+        records.push_back(items);
+    }
+    if (!checks->Conflicts().empty()) {
+        ReadConflicts(project_, checks->Conflicts(), conflicts);
+        return S_FALSE;
+    }
+    for (size_t i = 0; i < copiers.size(); ++i) {
+        if (const HRESULT copied = copiers[i]->CopyItems(records[i].Get(), nullptr, 0, 0, 0); FAILED(copied)) {
+            error = L"the items cannot be written: " + HostResultText(copied);
+            return copied;
+        }
+    }
+    assembly = built;
+    return S_OK;
+}
+
+HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& deployed, std::wstring& error) {
+    HostComPtr<IovAssemblyDeployment> deployment;
+    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
+        error = L"the provider does not deploy";
+        return E_NOINTERFACE;
+    }
+    ExpertList experts;
+    const HRESULT listed = deployment->CreateUploadExperts(&experts.count, &experts.kinds, &experts.experts);
+    if (FAILED(listed)) {
+        error = L"the provider has no upload experts: " + HostResultText(listed);
+        return listed;
+    }
+    HostComPtr<HostDeployedContext> context =
+        HostDeployedContext::Create(target, deployed, HostDeployedContext::Listing::DeployedRecords);
+    for (ULONG i = 0; i < experts.count; ++i) {
+        HostComPtr<IpcCopier3> copier;
+        if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<DeployedAssemblyContext*>(context.Get()),
+                                            copier, error);
+            FAILED(made)) {
+            return made;
+        }
+        HostComPtr<IEnumQXIM> items;
+        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
+            error = L"the copier lists no items: " + HostResultText(enumerated);
+            return FAILED(enumerated) ? enumerated : E_FAIL;
+        }
+        if (const HRESULT copied = copier->CopyItems(items.Get(), nullptr, 0, 0, 0); copied != S_OK) {
+            error = L"the upload fails: " + HostResultText(copied);
+            return FAILED(copied) ? copied : E_FAIL;
+        }
+    }
+    return S_OK;
+}
+
+namespace {
+
+// The site offers the diff service for as long as the compare runs.
+class DiffServiceScope {
+public:
+    DiffServiceScope(HostProject& project, HostDiffService* service) noexcept : project_(project) {
+        project_.SetDeploymentDiffService(static_cast<DeploymentDiffService*>(service));
+    }
+    ~DiffServiceScope() { project_.SetDeploymentDiffService(nullptr); }
+    DiffServiceScope(const DiffServiceScope&) = delete;
+    DiffServiceScope& operator=(const DiffServiceScope&) = delete;
+
+private:
+    HostProject& project_;
+};
+
+std::wstring ResolutionName(int method) {
+    return L"context method " + std::to_wstring(method);
+}
+
+} // namespace
+
+HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& deployed, const std::wstring& resolution,
+                                std::vector<HostDeployFinding>& differences,
+                                std::vector<HostDeployFinding>& resolutions, std::wstring& error) {
+    differences.clear();
+    resolutions.clear();
+    descriptions_.clear();
+    // The label of each record described, for the items that only the deployment has.
+    std::vector<std::pair<GUID, std::wstring>> labels;
+    const auto pathOf = [this, &labels](const GUID& id) {
+        if (const HostProjectItem* const item = project_.FindItemById(id)) {
+            return ItemPathOf(*item);
+        }
+        for (const auto& [labelled, label] : labels) {
+            if (IsEqualGUID(labelled, id)) {
+                return label;
+            }
+        }
+        return std::wstring();
+    };
+    HostComPtr<IovAssemblyDeployment> deployment;
+    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
+        error = L"the provider does not deploy";
+        return E_NOINTERFACE;
+    }
+    if (const HRESULT refreshed = deployment->RefreshBeforeDeploy(); FAILED(refreshed)) {
+        error = L"the provider cannot bring its chassis data up to date: " + HostResultText(refreshed);
+        return refreshed;
+    }
+    ExpertList experts;
+    const HRESULT listed = deployment->CreateDiffExperts(&experts.count, &experts.kinds, &experts.experts);
+    if (FAILED(listed)) {
+        error = L"the provider has no compare experts: " + HostResultText(listed);
+        return listed;
+    }
+    HostComPtr<HostDiffService> service = HostDiffService::Create(project_);
+    DiffServiceScope scope(project_, service.Get());
+    HostComPtr<HostDeployedContext> context =
+        HostDeployedContext::Create(target, deployed, HostDeployedContext::Listing::ProjectRecords);
+    for (ULONG i = 0; i < experts.count; ++i) {
+        HostComPtr<IpcCopier3> copier;
+        if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<DeployedAssemblyContext*>(context.Get()),
+                                            copier, error);
+            FAILED(made)) {
+            return made;
+        }
+        HostComPtr<IEnumQXIM> items;
+        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
+            error = L"the copier lists no items: " + HostResultText(enumerated);
+            return FAILED(enumerated) ? enumerated : E_FAIL;
+        }
+        HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
+        for (;;) {
+            HostItemRecord record;
+            ULONG fetched = 0;
+            if (items->Next(1, record.Get(), &fetched) != S_OK || fetched != 1) {
+                break;
+            }
+            HostComPtr<HostCopySinks> description = HostObject<HostCopySinks>::Create();
+            if (SUCCEEDED(copier->DescribeItem(record.Get(), description.Get())) &&
+                !description->Descriptions().empty()) {
+                labels.emplace_back(record.Record().id, description->Descriptions().front().label);
+                descriptions_.push_back(description->Descriptions().front().label);
+            }
+            if (const HRESULT compared = copier->CheckItem(record.Get(), checks.Get()); FAILED(compared)) {
+                error = L"the compare fails: " + HostResultText(compared);
+                return compared;
+            }
+        }
+        for (const HostComPtr<IpcConflict>& conflict : checks->Conflicts()) {
+            HostItemRecord record;
+            BSTR text = nullptr;
+            conflict->GetItem(record.Get());
+            conflict->GetDescription(&text);
+            differences.push_back({pathOf(record.Record().id), text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring()});
+            ::SysFreeString(text);
+        }
+        for (const HostComPtr<HostDiffConflict>& made : service->Made()) {
+            made->Choose(resolution);
+        }
+        HostComPtr<HostConflictList> conflicts = HostConflictList::Create(checks->Conflicts());
+        if (const HRESULT applied = copier->CopyItems(items.Get(), conflicts.Get(), 0, 0, 0); FAILED(applied)) {
+            error = L"the resolutions cannot be applied: " + HostResultText(applied);
+            return applied;
+        }
+    }
+    for (const HostDeployedContext::Resolution& applied : context->Resolutions()) {
+        resolutions.push_back({pathOf(applied.itemId), ResolutionName(applied.method)});
+    }
+    return S_OK;
+}

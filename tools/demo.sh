@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The road a user walks with the module on the bundled sample (samples/), through the stand-in
-# host's command line: open the project, discover the controller's bus, copy it in, and look at
-# what was made. Everything runs on a scratch copy in BUILD_DIR/demo, so samples/ never changes.
+# host's command line: open the project, discover the controller's bus, copy it in, look at what
+# was made, deploy it, read it back into an emptied copy, and compare. Everything runs on a
+# scratch copy in BUILD_DIR/demo, so samples/ never changes.
 # Each step prints what it ran and what ovhost answered; the first step that fails ends the demo
 # with its exit code.
 #
@@ -27,12 +28,17 @@ done
 # The module's copy reads its device profiles from PaxumECAT/DD in its own folder and its
 # program files (the chassis' resource description, the discovery's dialogs) from paxumecat.
 rm -rf "$scratch"
-mkdir -p "$scratch/module" "$scratch/project"
+mkdir -p "$scratch/module" "$scratch/project" "$scratch/uploaded" "$scratch/shared/DeploymentFramework"
 cp "$bin/paxumecat.zrx" "$scratch/module/"
 cp -r "$root/samples/profiles/PaxumECAT" "$scratch/module/PaxumECAT"
 cp -r "$root/samples/paxumecat" "$scratch/module/paxumecat"
 cp -r "$root/samples/controllers" "$scratch/controllers"
 cp "$root/samples/project.xml" "$scratch/project/project.xml"
+# The emptied copy that the deployment is read back into: the sample as it was, no bus.
+cp "$root/samples/project.xml" "$scratch/uploaded/project.xml"
+# The module loads the host's deployment framework from "DeploymentFramework" in the shared
+# folder that the installer's registry value names.
+cp "$bin/qxdp_host_end.dll" "$scratch/shared/DeploymentFramework/"
 
 module=$(windows_path "$scratch/module/paxumecat.zrx")
 project=$(windows_path "$scratch/project/project.xml")
@@ -40,8 +46,25 @@ controller=$(windows_path "$scratch/controllers/127.0.0.40.xml")
 target='Line Controller'
 master="$target/EtherCAT Master"
 
+installer_key='HKLM\Software\Quorvex\Common\Installer'
 "${wine_run[@]}" start
-trap '"${wine_run[@]}" stop' EXIT
+# The registry value is the prefix's, which the tests share (so the demo and make test do not run
+# at once): the demo puts back what it found, and removes the key when it made it.
+key_existed=0
+"${wine_run[@]}" reg query "$installer_key" >/dev/null 2>&1 && key_existed=1
+previous_shared=$("${wine_run[@]}" reg query "$installer_key" /v QXSHAREDDIR 2>/dev/null |
+    sed -n 's/^.*QXSHAREDDIR[[:space:]]*REG_SZ[[:space:]]*//p' | tr -d '\r' || true)
+restore() {
+    if [ "$key_existed" -eq 0 ]; then
+        "${wine_run[@]}" reg delete "$installer_key" /f >/dev/null 2>&1 || true
+    elif [ -n "$previous_shared" ]; then
+        "${wine_run[@]}" reg add "$installer_key" /v QXSHAREDDIR /d "$previous_shared" /f >/dev/null 2>&1 || true
+    else
+        "${wine_run[@]}" reg delete "$installer_key" /v QXSHAREDDIR /f >/dev/null 2>&1 || true
+    fi
+    "${wine_run[@]}" stop
+}
+trap restore EXIT
 
 step=0
 # step TITLE ARGUMENT...: runs ovhost with the arguments (and the module's copy) under a heading.
@@ -76,5 +99,26 @@ step 'The servo drive'"'"'s properties: its identity, PDOs and the init commands
     props "$project" "$master/Device4"
 step 'The expansion chassis'"'"' hardware resource tree, from its resource description' \
     restree "$project" "$master/Device6"
+
+# Deployment: checked against the controller, which the RPC client finds by the target's address
+# in QXECATRPC_CONTROLLER_DIR.
+deployed=$(windows_path "$scratch/deployed")
+uploaded=$(windows_path "$scratch/uploaded/project.xml")
+export QXECATRPC_CONTROLLER_DIR
+QXECATRPC_CONTROLLER_DIR=$(windows_path "$scratch/controllers")
+"${wine_run[@]}" reg add "$installer_key" /v QXSHAREDDIR /d "$(windows_path "$scratch/shared")" /f >/dev/null
+
+step 'The configuration deployed: one file per master, slave and module, and the manifest' \
+    deploy "$project" "$target" --out "$deployed"
+step 'The deployment read back into an emptied copy of the sample project' \
+    upload "$uploaded" "$target" --from "$deployed"
+step 'The copy after the upload' \
+    open "$uploaded" --tree
+step 'The copy compared with the deployment' \
+    compare "$uploaded" "$target" --with "$deployed"
+step 'A change in the copy: a second servo drive, from the device catalog, at the next position' \
+    new "$uploaded" "$master" '0xE3B710:0x200:0x10002'
+step 'The compare shows the change: the new drive is not deployed' \
+    compare "$uploaded" "$target" --with "$deployed"
 
 printf '\nThe demo ran every step; the project it made is %s.\n' "$scratch/project/project.xml"

@@ -1,9 +1,12 @@
 // The road that make demo walks, on the bundled sample (samples/), with the module laid out as the
 // demo lays it out (bin/sample-module: the sample's profiles and program files beside it): the
-// project opened, its master's bus discovered and copied in, read back, and what the copy made.
+// project opened, its master's bus discovered and copied in, read back, and what the copy made;
+// then deployed, uploaded into an emptied copy of the sample and compared, before and after a
+// change.
 
 #include "E2eSupport.h"
 #include "OvhostRun.h"
+#include "support/ScopedRegistryKey.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,23 @@ std::wstring SampleModule() {
     std::wstring module = e2e::DiscoveryModule();
     return module.replace(module.find(L"discovery-module"), 16, L"sample-module");
 }
+
+// bin/deploy-shared, the shared folder with the deployment framework library, as a full path.
+std::wstring DeploySharedFolder() {
+    std::wstring module = e2e::DiscoveryModule();
+    return module.replace(module.find(L"discovery-module"), std::wstring::npos, L"deploy-shared");
+}
+
+// The folder of the simulated controllers for the checks of a deployment, for one test.
+class ControllerFolder {
+public:
+    explicit ControllerFolder(const std::wstring& folder) {
+        ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", folder.c_str());
+    }
+    ~ControllerFolder() { ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", nullptr); }
+    ControllerFolder(const ControllerFolder&) = delete;
+    ControllerFolder& operator=(const ControllerFolder&) = delete;
+};
 
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
@@ -107,8 +127,8 @@ TEST_F(OvhostDemoRoadTest, TheSampleBusIsDiscoveredCopiedAndReadBack) {
               "Line Controller/EtherCAT Master/Device5/Mod2: created\n"
               "Line Controller/EtherCAT Master/Device5/Mod2/Outputs-Outputs: created\n"
               "Line Controller/EtherCAT Master/Device6: created\n"
-              "Line Controller/EtherCAT Master/Device6/QX 37377: created\n"
-              "Line Controller/EtherCAT Master/Device6/QX 37377: created\n" +
+              "Line Controller/EtherCAT Master/Device6/QX 9201: created\n"
+              "Line Controller/EtherCAT Master/Device6/QX 9201: created\n" +
                   e2e::Narrow(project_) + " saved\n",
               copy.out);
 
@@ -134,8 +154,8 @@ TEST_F(OvhostDemoRoadTest, TheSampleBusIsDiscoveredCopiedAndReadBack) {
               "      Mod2  (ECATModule)  bound, valid, linked\n"
               "        Outputs-Outputs  (I/O variable)  unbound, linked\n"
               "    Device6  (ECATBREVSlave)  bound, valid, linked\n"
-              "      QX 37377  ({305F45FE-A073-4761-80F9-BAED2D98EABE})  bound, valid, linked\n"
-              "      QX 37377  ({305F45FE-A073-4761-80F9-BAED2D98EABE})  bound, valid, linked\n",
+              "      QX 9201  ({305F45FE-A073-4761-80F9-BAED2D98EABE})  bound, valid, linked\n"
+              "      QX 9201  ({305F45FE-A073-4761-80F9-BAED2D98EABE})  bound, valid, linked\n",
               Tree());
 
     // The keys the reopened items were built from: the terminal's default output PDO, the
@@ -234,6 +254,62 @@ TEST_F(OvhostDemoRoadTest, TheCopiedDriveAndChassisShowWhatTheirProfileAndDescri
                   "      DisplayName = \"Slot #{slot}\"\n" +
                   slotChannels,
               chassis.out);
+}
+
+TEST_F(OvhostDemoRoadTest, TheCopiedBusIsDeployedUploadedIntoAnEmptiedCopyAndComparedWithIt) {
+    ASSERT_EQ(0u, Discover(L"--copy all").exitCode);
+    // The module loads the deployment framework from the installer's shared folder; the checks
+    // ask the controller of the target's address.
+    paxum::test::ScopedRegistryKey installer(HKEY_LOCAL_MACHINE, L"Software\\Quorvex\\Common\\Installer");
+    installer.SetString(L"QXSHAREDDIR", DeploySharedFolder());
+    const ControllerFolder controllers(SampleFile(L"controllers"));
+    const std::wstring deployed = folder_.Path() + L"\\deployed";
+
+    const auto deploy = Ovhost(L"deploy", L"Line Controller", L"--out " + Quoted(deployed));
+    ASSERT_EQ(0u, deploy.exitCode) << deploy.err;
+    EXPECT_EQ("ECATMaster__0.xml  EtherCAT Master (ID:0)\n"
+              "ECATSlave__0__0.xml  Device (Address 0, KA-EK10)\n"
+              "ECATSlave__0__1.xml  Device2 (Address 1, KA-DI4)\n"
+              "ECATSlave__0__2.xml  Device3 (Address 2, KA-AO2)\n"
+              "ECATSlave__0__3.xml  Device4 (Address 3, FD-200)\n"
+              "ECATSlave__0__4.xml  Device5 (Address 4, BR-M40)\n"
+              "ECATModule__0__4__1.xml  Mod1 (Slot 1, BR-DI16)\n"
+              "ECATModule__0__4__2.xml  Mod2 (Slot 2, BR-DO8)\n"
+              "ECATSlave__0__5.xml  Device6 (Address 5, EC-X9)\n"
+              "Line Controller: 9 entries deployed to " + e2e::Narrow(deployed) + "\n",
+              deploy.out);
+
+    // The emptied copy: the sample as it was, with nothing on the master's bus.
+    folder_.Write(L"project.xml", e2e::FileBytes(SampleFile(L"project.xml")));
+    const auto upload = Ovhost(L"upload", L"Line Controller", L"--from " + Quoted(deployed));
+    ASSERT_EQ(0u, upload.exitCode) << upload.err;
+    EXPECT_EQ("Line Controller: 9 entries uploaded from " + e2e::Narrow(deployed) + "; " + e2e::Narrow(project_) +
+                  " saved\n",
+              upload.out);
+    const std::string tree = Tree();
+    EXPECT_EQ(0u, tree.find("Line Controller  (real-time target)  bound, valid, linked\n"
+                            "  EtherCAT Master  (ECATMaster)  bound, valid, linked\n"
+                            "    Device  (ECATEnetSlave)  bound, valid, linked\n"
+                            "      Device2  (ECATEbusSlave)  bound, valid, linked\n"))
+        << tree;
+    for (const char* item : {"    Device4  (ECATEnetSlave)  bound, valid, linked\n",
+                             "      Mod2  (ECATModule)  bound, valid, linked\n",
+                             "    Device6  (ECATBREVSlave)  bound, valid, linked\n"}) {
+        EXPECT_NE(std::string::npos, tree.find(item)) << item;
+    }
+
+    const char kNewDriveNotDeployed[] =
+        "Line Controller/EtherCAT Master/Device7: The item is in the project but not deployed on the target.\n";
+    const auto before = Ovhost(L"compare", L"Line Controller", L"--with " + Quoted(deployed));
+    EXPECT_EQ(0u, before.exitCode) << before.err;
+    EXPECT_EQ(std::string::npos, before.out.find("Device7")) << before.out;
+
+    const auto added = Ovhost(L"new", kMaster, L"0xE3B710:0x200:0x10002");
+    ASSERT_EQ(0u, added.exitCode) << added.err;
+    EXPECT_EQ("Line Controller/EtherCAT Master/Device7: created; " + e2e::Narrow(project_) + " saved\n", added.out);
+    const auto after = Ovhost(L"compare", L"Line Controller", L"--with " + Quoted(deployed));
+    EXPECT_EQ(0u, after.exitCode) << after.err;
+    EXPECT_NE(std::string::npos, after.out.find(kNewDriveNotDeployed)) << after.out;
 }
 
 } // namespace

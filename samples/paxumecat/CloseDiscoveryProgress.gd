@@ -1,0 +1,1 @@
+# The progress dialog's closing: nothing to answer.

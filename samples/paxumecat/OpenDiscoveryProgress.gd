@@ -1,0 +1,1 @@
+# The progress dialog the discovery opens while it reads a bus: it shows and asks nothing.

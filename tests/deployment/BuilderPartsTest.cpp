@@ -83,7 +83,13 @@ TEST_F(BuilderPartsTest, TheRecordsOfOwnTypesAreListedInTheHostsOrder) {
         CqxComPtr<IpcCopier3> builder(made);
         ASSERT_EQ(S_OK, made->Init(&Provider(), &context));
         CqxComPtr<IEnumQXIM> items;
-        ASSERT_EQ(S_OK, builder->EnumItems(items.Receive()));
+        // A host list that fails fails the listing: taken as empty, the build would deploy
+        // nothing and answer success.
+        ASSERT_EQ(c.answer, builder->EnumItems(items.Receive()));
+        if (FAILED(c.answer)) {
+            EXPECT_FALSE(items);
+            continue;
+        }
         std::vector<LONG> listed;
         QXIM record;
         while (items->Next(1, &record, nullptr) == S_OK) {

@@ -128,11 +128,7 @@ HRESULT BuildAssemblyFiles(IzrProviderSite* site, DeploymentAssembly* assembly, 
     }
     BuildItemPathPart(services.Get(), identity, parentPath.Receive());
 
-    if (IsECATBrevSlaveType(&identity->type)) {
-        SyncChassisModuleIONames(site, item.Get());
-    } else if (!IsECATMasterType(&identity->type)) {
-        SyncIOVariableNames(site, item.Get());
-    }
+    SyncItemIONames(site, item.Get(), identity->type);
 
     EntryHolder entry;
     const HRESULT created = CreateDeploymentAssemblyPackage(itemPath.Get(), plan.kind, &entry.entry);

@@ -196,4 +196,12 @@ HRESULT ProcessBrevModuleItems(IovProjectItem* item, IzrProviderSite* site) noex
     return S_OK;
 }
 
+void SyncItemIONames(IzrProviderSite* site, IovProjectItem* item, const GUID& type) noexcept {
+    if (IsECATBrevSlaveType(&type)) {
+        SyncChassisModuleIONames(site, item);
+    } else if (IsECATEnetSlaveType(&type) || IsECATEbusSlaveType(&type) || IsECATModuleType(&type)) {
+        SyncIOVariableNames(site, item);
+    }
+}
+
 } // namespace qx::ecat::configurator::ov

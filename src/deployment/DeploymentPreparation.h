@@ -20,6 +20,12 @@ HRESULT SyncIOVariableNames(IzrProviderSite* site, IovProjectItem* item) noexcep
 // its module logic item. S_OK; the failure of reading a record or reaching the service.
 HRESULT SyncChassisModuleIONames(IzrProviderSite* site, IovProjectItem* chassis) noexcept;
 
+// The I/O names of the item's document and checksum text brought up to date as a deployment
+// writes them: a chassis slave's through SyncChassisModuleIONames, any other slave's or a
+// module's through SyncIOVariableNames; a master and other types carry none. The results are
+// not used: a name that cannot be read keeps the one the model has.
+void SyncItemIONames(IzrProviderSite* site, IovProjectItem* item, const GUID& type) noexcept;
+
 // Each Modrix module item below the item gives its module logic item the checksum text that the
 // provider owning the Modrix item reports for it. Always S_OK.
 HRESULT ProcessBrevModuleItems(IovProjectItem* item, IzrProviderSite* site) noexcept;

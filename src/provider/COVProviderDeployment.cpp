@@ -100,6 +100,10 @@ HRESULT STDMETHODCALLTYPE COVProvider::GetDeployChecksum(const QXIM* item, BSTR*
     if (device == nullptr) {
         return static_cast<HRESULT>(0x80054402);
     }
+    // The checksum a deployment writes is that of the item with its I/O names taken from the
+    // project; compared without them, every item with process data would differ from its own
+    // fresh deployment.
+    SyncItemIONames(GetHostSite(), projectItem.Get(), item->type);
     CqxBSTR text(device->GetChecksumText());
     ::SysFreeString(*checksum);
     *checksum = text.Detach();

@@ -279,6 +279,12 @@ TEST_F(OvhostDemoRoadTest, TheCopiedBusIsDeployedUploadedIntoAnEmptiedCopyAndCom
               "Line Controller: 9 entries deployed to " + e2e::Narrow(deployed) + "\n",
               deploy.out);
 
+    // Opened again, the project is what it deployed: the I/O names its items carry count as the
+    // deployment counted them.
+    const auto unchanged = Ovhost(L"compare", L"Line Controller", L"--with " + Quoted(deployed));
+    EXPECT_EQ(0u, unchanged.exitCode) << unchanged.err;
+    EXPECT_EQ("Line Controller: no differences with " + e2e::Narrow(deployed) + "\n", unchanged.out);
+
     // The emptied copy: the sample as it was, with nothing on the master's bus.
     folder_.Write(L"project.xml", e2e::FileBytes(SampleFile(L"project.xml")));
     const auto upload = Ovhost(L"upload", L"Line Controller", L"--from " + Quoted(deployed));
@@ -300,9 +306,14 @@ TEST_F(OvhostDemoRoadTest, TheCopiedBusIsDeployedUploadedIntoAnEmptiedCopyAndCom
 
     const char kNewDriveNotDeployed[] =
         "Line Controller/EtherCAT Master/Device7: The item is in the project but not deployed on the target.\n";
+    // The chassis' modules are items of the host's Modrix component, which this upload does not
+    // bring back: the chassis alone differs.
     const auto before = Ovhost(L"compare", L"Line Controller", L"--with " + Quoted(deployed));
     EXPECT_EQ(0u, before.exitCode) << before.err;
-    EXPECT_EQ(std::string::npos, before.out.find("Device7")) << before.out;
+    EXPECT_EQ("Line Controller/EtherCAT Master/Device6: Either the module properties are different from each other, "
+              "or the names of the master devices are different from each other.\n"
+              "Line Controller: 1 difference(s) with " + e2e::Narrow(deployed) + "\n",
+              before.out);
 
     const auto added = Ovhost(L"new", kMaster, L"0xE3B710:0x200:0x10002");
     ASSERT_EQ(0u, added.exitCode) << added.err;

@@ -221,44 +221,4 @@ HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopyItems(IEnumQXIM* items, IpcEnumC
     return E_FAIL;
 }
 
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod7(DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod15() noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyBuilder::CopierMethod16() noexcept {
-    return S_OK;
-}
-
 } // namespace qx::ecat::configurator::ov

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CopierIdleSlots.h"
 #include "framework/CQXComObjectRootEx.h"
 #include "framework/CqxComPtr.h"
 #include "framework/QXComInterfaceMap.h"
@@ -25,7 +26,7 @@ extern const wchar_t kUncheckedMasterMessage[];
 // The build operation's copier: lists the project's EtherCAT items that the host deploys,
 // describes them, checks each before anything is written (at most one conflict per item) and
 // writes them through BuildAssemblyFiles. Single-threaded counts.
-class CAssemblyBuilder : public IpcCopier3, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
+class CAssemblyBuilder : public CopierIdleSlots, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
 public:
     QX_BEGIN_INTERFACE_MAP(CAssemblyBuilder, IpcCopier3)
     QX_END_INTERFACE_MAP()
@@ -40,23 +41,13 @@ public:
     // Name, icon and parent of the item; an item the host services do not find is described
     // with an empty name and parent. The failure of a host call on the way, else the sink's.
     HRESULT STDMETHODCALLTYPE DescribeItem(const QXIM* item, IpcDescriptionSink* sink) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept override;
     // S_OK, with one conflict handed to the sink when the item fails a check; the failure of
     // reading the project or the model, without a conflict.
     HRESULT STDMETHODCALLTYPE CheckItem(const QXIM* item, IpcCheckSink* sink) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR) noexcept override;
     // Writes the records in order; the first failure ends the run (E_FAIL without host
     // services, or without an assembly for an item; else BuildAssemblyFiles').
     HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* items, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
                                         DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod15() noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod16() noexcept override;
 
     // The checks behind CheckItem: message empty when the item passed. E_POINTER for a null
     // record; the failure of finding the item or of the model's check. Throw std::bad_alloc.

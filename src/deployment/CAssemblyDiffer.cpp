@@ -318,44 +318,4 @@ HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopyItems(IEnumQXIM* items, IpcEnumCo
     }
 } QX_CATCH_RETURN()
 
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod7(DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod15() noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyDiffer::CopierMethod16() noexcept {
-    return S_OK;
-}
-
 } // namespace qx::ecat::configurator::ov

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CopierIdleSlots.h"
 #include "framework/CQXComObjectRootEx.h"
 #include "framework/CqxComPtr.h"
 #include "framework/QXComInterfaceMap.h"
@@ -24,7 +25,7 @@ HRESULT DiffItemAgainstDeployedAssembly(IzrProviderSite* site, IovAssemblyDeploy
 // The compare operation's copier: lists the project's items and the deployed ones (an item on
 // both sides once), describes them, compares each with its deployed entry, and passes the
 // resolutions that the user chose back to the host. Single-threaded counts.
-class CAssemblyDiffer : public IpcCopier3, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
+class CAssemblyDiffer : public CopierIdleSlots, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
 public:
     QX_BEGIN_INTERFACE_MAP(CAssemblyDiffer, IpcCopier3)
     QX_END_INTERFACE_MAP()
@@ -41,23 +42,13 @@ public:
     // display name, the icon of its type and the record of its parent path. S_OK, or the
     // failure of a host call for a project item; E_FAIL for a deployed record without entry.
     HRESULT STDMETHODCALLTYPE DescribeItem(const QXIM* item, IpcDescriptionSink* sink) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept override;
     // S_OK with the difference's conflict handed to the sink; S_FALSE when the item agrees; a
     // failure as DiffItemAgainstDeployedAssembly's.
     HRESULT STDMETHODCALLTYPE CheckItem(const QXIM* item, IpcCheckSink* sink) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR) noexcept override;
     // Each conflict's chosen resolution calls the matching context method with its item.
     // E_POINTER for a null enumerator; else S_OK.
     HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* items, IpcEnumConflict* conflicts, DWORD_PTR, DWORD_PTR,
                                         DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod15() noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod16() noexcept override;
 
 protected:
     CAssemblyDiffer() = default;

@@ -339,47 +339,7 @@ HRESULT STDMETHODCALLTYPE CAssemblyUploader::DescribeItem(const QXIM*, IpcDescri
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
 HRESULT STDMETHODCALLTYPE CAssemblyUploader::CheckItem(const QXIM*, IpcCheckSink*) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod7(DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod15() noexcept {
-    return S_OK;
-}
-
-HRESULT STDMETHODCALLTYPE CAssemblyUploader::CopierMethod16() noexcept {
     return S_OK;
 }
 

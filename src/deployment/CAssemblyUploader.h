@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CopierIdleSlots.h"
 #include "framework/CQXComObjectRootEx.h"
 #include "framework/CqxComPtr.h"
 #include "framework/QXComInterfaceMap.h"
@@ -23,7 +24,7 @@ HRESULT IsCurrentRevision(const qx::px::xml::CDocPtr& document, bool& current) n
 // The upload operation's copier: lists the deployed masters, slaves and modules and reads each
 // deployed document back into the model and the project, reloading the item at the deployed
 // path or creating it under the item that holds that path. Single-threaded counts.
-class CAssemblyUploader : public IpcCopier3, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
+class CAssemblyUploader : public CopierIdleSlots, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
 public:
     QX_BEGIN_INTERFACE_MAP(CAssemblyUploader, IpcCopier3)
     QX_END_INTERFACE_MAP()
@@ -36,9 +37,7 @@ public:
     // the host gives none. S_OK; E_POINTER; E_OUTOFMEMORY.
     HRESULT STDMETHODCALLTYPE EnumItems(IEnumQXIM** items) noexcept override;
     HRESULT STDMETHODCALLTYPE DescribeItem(const QXIM*, IpcDescriptionSink*) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept override;
     HRESULT STDMETHODCALLTYPE CheckItem(const QXIM*, IpcCheckSink*) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR) noexcept override;
     // Uploads the records in order; the first failure ends the run, and what was uploaded before
     // it stays. E_FAIL for a record without entry, a path whose parent item is missing, an entry
     // without display name or an item that cannot be created; the entry's or document's code
@@ -46,14 +45,6 @@ public:
     // master or slave that fails to initialise; the failure of renaming and refreshing.
     HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* items, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
                                         DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod15() noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod16() noexcept override;
 
     // Every project item of the type takes its logic item's name and tells the host it changed.
     // E_FAIL without a site; the failure of a host call on the way.

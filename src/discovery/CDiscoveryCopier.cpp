@@ -128,18 +128,5 @@ HRESULT DescribeUnder(IpcDescriptionSink& sink, const qx::kfe::StringBase<wchar_
 }
 
 // Slots of the framework's that the copiers do not take part in.
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
 HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CheckItem(const QXIM*, IpcCheckSink*) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod7(DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept {
-    return S_OK;
-}
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod15() noexcept { return S_OK; }
-HRESULT STDMETHODCALLTYPE CDiscoveryCopier::CopierMethod16() noexcept { return S_OK; }
-
 } // namespace qx::ecat::configurator::ov

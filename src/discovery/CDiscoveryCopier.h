@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CopierIdleSlots.h"
 #include "framework/CQXComObjectRootEx.h"
 #include "framework/CqxComPtr.h"
 #include "framework/QXIM.h"
@@ -31,7 +32,7 @@ struct QXIMLess {
 // the folder's description, and the slots of IpcCopier3 that answer S_OK and do nothing.
 //
 // Single-threaded: plain reference counts, called on the host's thread only.
-class CDiscoveryCopier : public IpcCopier3, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
+class CDiscoveryCopier : public CopierIdleSlots, public virtual CQXComObjectRootEx<CQXComSingleThreadModel> {
 public:
     // Keeps the provider and the source (a reference, instead of one kept before), gives the own
     // record a new item id and the provider's GUID as its type. E_POINTER for a null argument.
@@ -44,17 +45,7 @@ public:
     // sink's answer for the folder record or for DescribeRecord's description.
     HRESULT STDMETHODCALLTYPE DescribeItem(const QXIM* record, IpcDescriptionSink* sink) noexcept override;
 
-    HRESULT STDMETHODCALLTYPE CopierMethod5(DWORD_PTR, DWORD_PTR) noexcept override;
     HRESULT STDMETHODCALLTYPE CheckItem(const QXIM*, IpcCheckSink*) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod7(DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod9(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod10(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod11(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod12(DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod13(DWORD_PTR, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod14(DWORD_PTR, DWORD_PTR) noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod15() noexcept override;
-    HRESULT STDMETHODCALLTYPE CopierMethod16() noexcept override;
 
 protected:
     CDiscoveryCopier();

@@ -1,10 +1,9 @@
 #include "deployment/CAssemblyBuilderFactory.h"
 
 #include "deployment/CAssemblyBuilder.h"
+#include "deployment/DeploymentCopierCreation.h"
 #include "deployment/DeploymentExpertRegistration.h"
 #include "framework/BoundaryGuard.h"
-#include "framework/CQXComObject.h"
-#include "framework/CqxComPtr.h"
 
 #include <host/Deployment.h>
 
@@ -16,36 +15,16 @@ constexpr GUID kBuilderSecondId = {0x97FCB739, 0xCAEF, 0x4AD6, {0xB0, 0x71, 0xAB
 } // namespace
 
 HRESULT STDMETHODCALLTYPE CAssemblyBuilderFactory::RegisterTypes(IpcTypeSink* types, DWORD_PTR,
-                                                           IpcExpertSink* expert) noexcept {
+                                                                 IpcExpertSink* expert) noexcept {
     return RegisterDeploymentExpert(types, expert, kBuilderExpertKind, kBuilderSecondId);
 }
 
-HRESULT STDMETHODCALLTYPE CAssemblyBuilderFactory::CreateCopier(IUnknown* hostObject, DWORD_PTR, IpcCopier3** copier,
-                                                               void** second) noexcept try {
-    if (copier != nullptr) {
-        *copier = nullptr;
-    }
-    if (second != nullptr) {
-        *second = nullptr;
-    }
-    if (hostObject == nullptr || copier == nullptr || second == nullptr) {
-        return E_POINTER;
-    }
-    CqxComPtr<AssemblyBuildContext> context;
-    if (context.QueryFrom(hostObject) != S_OK) {
-        return E_FAIL;
-    }
-    CQXComObject<CAssemblyBuilder>* made = nullptr;
-    const HRESULT created = CQXComObject<CAssemblyBuilder>::CreateInstance(&made);
-    if (FAILED(created)) {
-        return created;
-    }
-    CqxComPtr<IUnknown> builder(static_cast<IpcCopier3*>(made));
-    // A copier whose start failed is not handed out.
-    if (const HRESULT initialised = made->Init(provider_, context.Get()); FAILED(initialised)) {
-        return initialised;
-    }
-    return builder->QueryInterface(__uuidof(IpcCopier3), reinterpret_cast<void**>(copier));
-} QX_CATCH_RETURN()
+HRESULT STDMETHODCALLTYPE CAssemblyBuilderFactory::CreateCopier(IUnknown* hostObject, DWORD_PTR,
+                                                                IpcCopier3** copier, void** second) noexcept
+    try {
+    return CreateDeploymentCopier<CAssemblyBuilder, AssemblyBuildContext>(provider_, hostObject, copier,
+                                                                          second);
+}
+QX_CATCH_RETURN()
 
 } // namespace qx::ecat::configurator::ov

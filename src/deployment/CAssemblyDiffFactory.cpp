@@ -1,10 +1,9 @@
 #include "deployment/CAssemblyDiffFactory.h"
 
 #include "deployment/CAssemblyDiffer.h"
+#include "deployment/DeploymentCopierCreation.h"
 #include "deployment/DeploymentExpertRegistration.h"
 #include "framework/BoundaryGuard.h"
-#include "framework/CQXComObject.h"
-#include "framework/CqxComPtr.h"
 
 #include <host/Deployment.h>
 
@@ -16,36 +15,16 @@ constexpr GUID kDiffSecondId = {0xD8348FC5, 0x8FC8, 0x4D8F, {0x9F, 0x77, 0x64, 0
 } // namespace
 
 HRESULT STDMETHODCALLTYPE CAssemblyDiffFactory::RegisterTypes(IpcTypeSink* types, DWORD_PTR,
-                                                           IpcExpertSink* expert) noexcept {
+                                                              IpcExpertSink* expert) noexcept {
     return RegisterDeploymentExpert(types, expert, kDiffExpertKind, kDiffSecondId);
 }
 
-HRESULT STDMETHODCALLTYPE CAssemblyDiffFactory::CreateCopier(IUnknown* hostObject, DWORD_PTR, IpcCopier3** copier,
-                                                               void** second) noexcept try {
-    if (copier != nullptr) {
-        *copier = nullptr;
-    }
-    if (second != nullptr) {
-        *second = nullptr;
-    }
-    if (hostObject == nullptr || copier == nullptr || second == nullptr) {
-        return E_POINTER;
-    }
-    CqxComPtr<DeployedAssemblyContext> context;
-    if (context.QueryFrom(hostObject) != S_OK) {
-        return E_FAIL;
-    }
-    CQXComObject<CAssemblyDiffer>* made = nullptr;
-    const HRESULT created = CQXComObject<CAssemblyDiffer>::CreateInstance(&made);
-    if (FAILED(created)) {
-        return created;
-    }
-    CqxComPtr<IUnknown> differ(static_cast<IpcCopier3*>(made));
-    // A copier whose start failed is not handed out.
-    if (const HRESULT initialised = made->Init(provider_, context.Get()); FAILED(initialised)) {
-        return initialised;
-    }
-    return differ->QueryInterface(__uuidof(IpcCopier3), reinterpret_cast<void**>(copier));
-} QX_CATCH_RETURN()
+HRESULT STDMETHODCALLTYPE CAssemblyDiffFactory::CreateCopier(IUnknown* hostObject, DWORD_PTR,
+                                                             IpcCopier3** copier, void** second) noexcept
+    try {
+    return CreateDeploymentCopier<CAssemblyDiffer, DeployedAssemblyContext>(provider_, hostObject, copier,
+                                                                            second);
+}
+QX_CATCH_RETURN()
 
 } // namespace qx::ecat::configurator::ov

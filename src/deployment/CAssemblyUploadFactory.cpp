@@ -1,10 +1,9 @@
 #include "deployment/CAssemblyUploadFactory.h"
 
 #include "deployment/CAssemblyUploader.h"
+#include "deployment/DeploymentCopierCreation.h"
 #include "deployment/DeploymentExpertRegistration.h"
 #include "framework/BoundaryGuard.h"
-#include "framework/CQXComObject.h"
-#include "framework/CqxComPtr.h"
 
 #include <host/Deployment.h>
 
@@ -16,36 +15,16 @@ constexpr GUID kUploadSecondId = {0xF895F00A, 0x7219, 0x4B98, {0x99, 0x86, 0xE8,
 } // namespace
 
 HRESULT STDMETHODCALLTYPE CAssemblyUploadFactory::RegisterTypes(IpcTypeSink* types, DWORD_PTR,
-                                                           IpcExpertSink* expert) noexcept {
+                                                                IpcExpertSink* expert) noexcept {
     return RegisterDeploymentExpert(types, expert, kUploadExpertKind, kUploadSecondId);
 }
 
-HRESULT STDMETHODCALLTYPE CAssemblyUploadFactory::CreateCopier(IUnknown* hostObject, DWORD_PTR, IpcCopier3** copier,
-                                                               void** second) noexcept try {
-    if (copier != nullptr) {
-        *copier = nullptr;
-    }
-    if (second != nullptr) {
-        *second = nullptr;
-    }
-    if (hostObject == nullptr || copier == nullptr || second == nullptr) {
-        return E_POINTER;
-    }
-    CqxComPtr<DeployedAssemblyContext> context;
-    if (context.QueryFrom(hostObject) != S_OK) {
-        return E_FAIL;
-    }
-    CQXComObject<CAssemblyUploader>* made = nullptr;
-    const HRESULT created = CQXComObject<CAssemblyUploader>::CreateInstance(&made);
-    if (FAILED(created)) {
-        return created;
-    }
-    CqxComPtr<IUnknown> uploader(static_cast<IpcCopier3*>(made));
-    // A copier whose start failed is not handed out.
-    if (const HRESULT initialised = made->Init(provider_, context.Get()); FAILED(initialised)) {
-        return initialised;
-    }
-    return uploader->QueryInterface(__uuidof(IpcCopier3), reinterpret_cast<void**>(copier));
-} QX_CATCH_RETURN()
+HRESULT STDMETHODCALLTYPE CAssemblyUploadFactory::CreateCopier(IUnknown* hostObject, DWORD_PTR,
+                                                               IpcCopier3** copier, void** second) noexcept
+    try {
+    return CreateDeploymentCopier<CAssemblyUploader, DeployedAssemblyContext>(provider_, hostObject, copier,
+                                                                              second);
+}
+QX_CATCH_RETURN()
 
 } // namespace qx::ecat::configurator::ov

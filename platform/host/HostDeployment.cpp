@@ -270,10 +270,18 @@ HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& dep
         for (const HostComPtr<IpcConflict>& conflict : checks->Conflicts()) {
             HostItemRecord record;
             BSTR text = nullptr;
-            conflict->GetItem(record.Get());
-            conflict->GetDescription(&text);
-            differences.push_back({pathOf(record.Record().id), text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring()});
+            HRESULT read = conflict->GetItem(record.Get());
+            if (SUCCEEDED(read)) {
+                read = conflict->GetDescription(&text);
+            }
+            const std::wstring message = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
             ::SysFreeString(text);
+            // A difference shown without its item or its message would look like another one.
+            if (FAILED(read)) {
+                error = L"a difference cannot be read: " + HostResultText(read);
+                return read;
+            }
+            differences.push_back({pathOf(record.Record().id), message});
         }
         for (const HostComPtr<HostDiffConflict>& made : service->Made()) {
             made->Choose(resolution);

@@ -1,6 +1,7 @@
-// A deployment through the loaded module while the task allocator refuses the first, second,
-// third ... request of the build: each ends with a failure or with exactly the files of an
-// undisturbed run, leaves only whole items and no block behind.
+// A deployment and a compare through the loaded module while the task allocator refuses the
+// first, second, third ... request of the operation: each ends with a failure or with exactly
+// what an undisturbed run gives (the files, the differences and their texts), leaves only whole
+// items and no block behind.
 
 #include "DeploySupport.h"
 #include "HostIOVariableService.h"
@@ -40,6 +41,21 @@ protected:
         Describe(*session_.Project()->Root(), L"", lines);
         return lines;
     }
+    // The project file again, with the module kept loaded (what it keeps for the process stays).
+    void Reload(const std::string& projectText) {
+        session_.CloseProject();
+        project_ = folder_.Write(L"project.xml", projectText);
+        std::wstring error;
+        ASSERT_EQ(S_OK, session_.OpenProject(project_, error)) << Narrow(error);
+        RegisterImages();
+    }
+    static std::vector<std::string> Findings(const std::vector<HostDeployFinding>& findings) {
+        std::vector<std::string> lines;
+        for (const HostDeployFinding& finding : findings) {
+            lines.push_back(Narrow(finding.itemPath) + ": " + Narrow(finding.message));
+        }
+        return lines;
+    }
 };
 
 TEST_F(DeploymentRefusalTest, ABuildThatRunsOutOfTaskMemoryFailsOrGivesTheSameFiles) {
@@ -72,6 +88,56 @@ TEST_F(DeploymentRefusalTest, ABuildThatRunsOutOfTaskMemoryFailsOrGivesTheSameFi
             }
         }
         assembly.Reset();
+        for (const std::string& line : Items()) {
+            EXPECT_NE(std::string::npos, line.find(" whole")) << loop << ": " << line;
+        }
+        session_.Project()->ReleaseDetachedObjects();
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
+}
+
+TEST_F(DeploymentRefusalTest, ACompareThatRunsOutOfTaskMemoryFailsOrFindsTheSameDifferences) {
+    Open(L"deploy-bus.xml");
+    const std::wstring deployed = DeployTo(L"Line Controller", L"deployed");
+    std::string changed = e2e::FileBytes(e2e::DataFile(L"deploy-bus.xml"));
+    const std::string from = "<property key=\"ECAT.Name\" type=\"text\" value=\"Line Master\"/>";
+    ASSERT_NE(std::string::npos, changed.find(from));
+    changed.replace(changed.find(from), from.size(),
+                    from + "\n      <property key=\"ECAT.Master.CyclicPercentage\" type=\"uint32\" value=\"70\"/>");
+    Reload(changed);
+
+    HostComPtr<DeploymentAssembly> assembly;
+    std::wstring error;
+    ASSERT_EQ(S_OK, framework_.OpenFolder(deployed, assembly, error)) << Narrow(error);
+    HostProjectItem* const target = Item({L"Line Controller"});
+    ASSERT_NE(nullptr, target);
+    const auto compare = [&](std::vector<HostDeployFinding>& differences) {
+        std::vector<HostDeployFinding> resolutions;
+        HostDeployment deployment(*session_.Project(), *session_.Provider(), framework_);
+        return deployment.Compare(*target, *assembly.Get(), L"", differences, resolutions, error);
+    };
+    std::vector<HostDeployFinding> expected;
+    ASSERT_EQ(S_OK, compare(expected)) << Narrow(error);
+    ASSERT_FALSE(expected.empty());
+
+    qx::test::MallocSpyRegistration spy;
+    // Once more while the spy watches, as for the build.
+    std::vector<HostDeployFinding> watched;
+    ASSERT_EQ(S_OK, compare(watched)) << Narrow(error);
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        std::vector<HostDeployFinding> differences;
+        const HRESULT result = loop.Run([&] { return compare(differences); });
+        if (result != S_OK) {
+            EXPECT_TRUE(loop.Refused()) << loop << ": " << Narrow(error);
+            EXPECT_TRUE(FAILED(result)) << loop << ": " << std::hex << result;
+        } else {
+            EXPECT_EQ(Findings(expected), Findings(differences)) << loop;
+        }
         for (const std::string& line : Items()) {
             EXPECT_NE(std::string::npos, line.find(" whole")) << loop << ": " << line;
         }

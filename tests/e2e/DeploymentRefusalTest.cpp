@@ -1,4 +1,4 @@
-// A deployment and a compare through the loaded module while the task allocator refuses the
+// A deployment, an upload and a compare through the loaded module while the task allocator refuses the
 // first, second, third ... request of the operation: each ends with a failure or with exactly
 // what an undisturbed run gives (the files, the differences and their texts), leaves only whole
 // items and no block behind.
@@ -18,6 +18,13 @@
 namespace {
 
 using e2e::Narrow;
+
+// The target of deploy-bus.xml alone, as before a first upload.
+const char kEmptyLine[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<project version=\"1\">\n"
+    "  <item type=\"{65C03125-DF71-4D3D-B4EF-78B43D8C9BA4}\" name=\"Line Controller\" "
+    "id=\"{0F6C2A93-47D1-4E8B-A5C2-93E17B4D6F08}\">\n"
+    "    <property key=\"alias.value\" type=\"text\" value=\"127.0.0.6\"/>\n  </item>\n</project>\n";
 
 // Every item below the item but the host's I/O variables, one line each: its path, whether an
 // item object stands for it and whether it is linked to a logic item.
@@ -92,6 +99,49 @@ TEST_F(DeploymentRefusalTest, ABuildThatRunsOutOfTaskMemoryFailsOrGivesTheSameFi
             EXPECT_NE(std::string::npos, line.find(" whole")) << loop << ": " << line;
         }
         session_.Project()->ReleaseDetachedObjects();
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_LT(0u, loop.RefusedRounds());
+}
+
+TEST_F(DeploymentRefusalTest, AnUploadThatRunsOutOfTaskMemoryFailsWithWholeItemsOrUploadsEverything) {
+    // The bus without its first coupler and the terminals under it: a master, a modular coupler and
+    // its module keep the rounds of the loop few.
+    const std::string bus = e2e::FileBytes(e2e::DataFile(L"deploy-bus.xml"));
+    const std::string slave = "      <item type=\"{597AA874";
+    const size_t first = bus.find(slave);
+    const size_t second = bus.find(slave, first + 1);
+    ASSERT_NE(std::string::npos, second);
+    Reload(bus.substr(0, first) + bus.substr(second));
+    const std::wstring deployed = DeployTo(L"Line Controller", L"deployed");
+    Reload(kEmptyLine);
+    std::wstring error;
+    ASSERT_EQ(S_OK, Upload(L"Line Controller", deployed, error)) << Narrow(error);
+    const std::vector<std::string> uploaded = Items();
+    ASSERT_EQ(4u, uploaded.size());
+    // Closed before the spy watches: a free under the spy of what was made before it upsets Wine's
+    // task allocator.
+    session_.CloseProject();
+
+    qx::test::MallocSpyRegistration spy;
+    qx::test::TaskAllocatorRefusals refusals(*spy);
+    qx::test::RefusalLoop loop(refusals);
+    while (loop.NextRound()) {
+        Reload(kEmptyLine);
+        const HRESULT result = loop.Run([&] { return Upload(L"Line Controller", deployed, error); });
+        const std::vector<std::string> items = Items();
+        if (result != S_OK) {
+            EXPECT_TRUE(loop.Refused()) << loop << ": " << Narrow(error);
+            EXPECT_TRUE(FAILED(result)) << loop << ": " << std::hex << result;
+            for (const std::string& line : items) {
+                EXPECT_NE(std::string::npos, line.find(" whole")) << loop << ": " << line;
+            }
+        } else {
+            EXPECT_EQ(uploaded, items) << loop;
+        }
+        session_.CloseProject();
         if (HasFailure()) {
             break;
         }

@@ -37,7 +37,7 @@ HRESULT STDMETHODCALLTYPE HostCopySinks::RegisterExpert(GUID kind, GUID second, 
 }
 
 HRESULT STDMETHODCALLTYPE HostCopySinks::DescribeRecord(LPCWSTR label, HICON icon, const QXIM* parent, ULONG,
-                                                  ULONG flags) noexcept try {
+                                                        ULONG flags) noexcept try {
     const HostQXIM* const record = HostRecordOf(parent);
     descriptions_.push_back({label != nullptr ? label : L"", icon, record != nullptr ? record->id : GUID{}, flags});
     return S_OK;

@@ -31,9 +31,10 @@ struct ExpertList {
     }
 };
 
-// The copier of one expert over the host object, after the expert registered.
+// The copier of one expert over the host object, after the expert registered, and the records
+// it lists.
 HRESULT MakeCopier(IUnknown* expertObject, IUnknown* hostObject, HostComPtr<IpcCopier3>& copier,
-                   std::wstring& error) {
+                   HostComPtr<IEnumQXIM>& items, std::wstring& error) {
     HostComPtr<IpcExpert3> expert;
     if (expertObject == nullptr ||
         FAILED(expertObject->QueryInterface(__uuidof(IpcExpert3), reinterpret_cast<void**>(expert.Receive())))) {
@@ -51,6 +52,11 @@ HRESULT MakeCopier(IUnknown* expertObject, IUnknown* hostObject, HostComPtr<IpcC
     if (FAILED(made) || !copier) {
         error = L"the deployment expert makes no copier: " + HostResultText(made);
         return FAILED(made) ? made : E_FAIL;
+    }
+    const HRESULT enumerated = copier->EnumItems(items.Receive());
+    if (FAILED(enumerated) || !items) {
+        error = L"the copier lists no items: " + HostResultText(enumerated);
+        return FAILED(enumerated) ? enumerated : E_FAIL;
     }
     return S_OK;
 }
@@ -98,15 +104,11 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
     HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
     for (ULONG i = 0; i < experts.count; ++i) {
         HostComPtr<IpcCopier3> copier;
+        HostComPtr<IEnumQXIM> items;
         if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<AssemblyBuildContext*>(context.Get()),
-                                            copier, error);
+                                            copier, items, error);
             FAILED(made)) {
             return made;
-        }
-        HostComPtr<IEnumQXIM> items;
-        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
-            error = L"the copier lists no items: " + HostResultText(enumerated);
-            return FAILED(enumerated) ? enumerated : E_FAIL;
         }
         for (;;) {
             HostItemRecord record;
@@ -159,15 +161,11 @@ HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& depl
         HostDeployedContext::Create(target, deployed, HostDeployedContext::Listing::DeployedRecords);
     for (ULONG i = 0; i < experts.count; ++i) {
         HostComPtr<IpcCopier3> copier;
+        HostComPtr<IEnumQXIM> items;
         if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<DeployedAssemblyContext*>(context.Get()),
-                                            copier, error);
+                                            copier, items, error);
             FAILED(made)) {
             return made;
-        }
-        HostComPtr<IEnumQXIM> items;
-        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
-            error = L"the copier lists no items: " + HostResultText(enumerated);
-            return FAILED(enumerated) ? enumerated : E_FAIL;
         }
         if (const HRESULT copied = copier->CopyItems(items.Get(), nullptr, 0, 0, 0); copied != S_OK) {
             error = L"the upload fails: " + HostResultText(copied);
@@ -239,15 +237,11 @@ HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& dep
         HostDeployedContext::Create(target, deployed, HostDeployedContext::Listing::ProjectRecords);
     for (ULONG i = 0; i < experts.count; ++i) {
         HostComPtr<IpcCopier3> copier;
+        HostComPtr<IEnumQXIM> items;
         if (const HRESULT made = MakeCopier(experts.experts[i], static_cast<DeployedAssemblyContext*>(context.Get()),
-                                            copier, error);
+                                            copier, items, error);
             FAILED(made)) {
             return made;
-        }
-        HostComPtr<IEnumQXIM> items;
-        if (const HRESULT enumerated = copier->EnumItems(items.Receive()); FAILED(enumerated) || !items) {
-            error = L"the copier lists no items: " + HostResultText(enumerated);
-            return FAILED(enumerated) ? enumerated : E_FAIL;
         }
         HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
         for (;;) {

@@ -77,7 +77,7 @@ qx::kfe::StringBase<wchar_t> CCopyExpert::GetDescription() const {
 }
 
 HRESULT STDMETHODCALLTYPE CCopyExpert::RegisterTypes(IpcTypeSink* types, DWORD_PTR, IpcExpertSink* experts) noexcept
-    try {
+                                                     try {
     if (types == nullptr || experts == nullptr) {
         return E_POINTER;
     }

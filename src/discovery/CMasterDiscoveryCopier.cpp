@@ -162,7 +162,7 @@ HRESULT CMasterDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostServic
 }
 
 HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
-                                                       DWORD_PTR) noexcept try {
+                                                            DWORD_PTR) noexcept try {
     if (chosen == nullptr) {
         return E_POINTER;
     }

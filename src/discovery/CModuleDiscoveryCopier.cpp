@@ -272,7 +272,7 @@ HRESULT CModuleDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostServic
 }
 
 HRESULT STDMETHODCALLTYPE CModuleDiscoveryCopier::CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
-                                                       DWORD_PTR) noexcept try {
+                                                            DWORD_PTR) noexcept try {
     if (chosen == nullptr) {
         return E_POINTER;
     }

@@ -226,7 +226,7 @@ HRESULT CSlaveDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostService
 }
 
 HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR,
-                                                      DWORD_PTR) noexcept try {
+                                                           DWORD_PTR) noexcept try {
     if (chosen == nullptr) {
         return E_POINTER;
     }

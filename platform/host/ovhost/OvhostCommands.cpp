@@ -524,9 +524,24 @@ std::wstring FrameworkPath(const CommandLine& line) {
     return line.frameworkPath.empty() ? DeploymentFrameworkPath(InstalledSharedFolder()) : line.frameworkPath;
 }
 
+// Without the option and without the installer's shared folder there is no library to look for:
+// says so, instead of failing later on a path without its folder.
+bool FrameworkKnown(const CommandLine& line, std::FILE* err) {
+    if (!line.frameworkPath.empty() || !InstalledSharedFolder().empty()) {
+        return true;
+    }
+    Fail(err, L"the installer's shared folder is not set (value QXSHAREDDIR of "
+              L"HKLM\\Software\\Quorvex\\Common\\Installer), so the deployment framework cannot be found; "
+              L"--framework PATH names its library");
+    return false;
+}
+
 int Deploy(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (line.operands.size() != 2 || line.outFolder.empty()) {
         return UsageError(err, L"deploy takes PROJECT, TARGET and --out FOLDER");
+    }
+    if (!FrameworkKnown(line, err)) {
+        return 1;
     }
     HostSession session;
     int exitCode = 0;
@@ -541,6 +556,9 @@ int Upload(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (line.operands.size() != 2 || line.fromFolder.empty()) {
         return UsageError(err, L"upload takes PROJECT, TARGET and --from FOLDER");
     }
+    if (!FrameworkKnown(line, err)) {
+        return 1;
+    }
     HostSession session;
     int exitCode = 0;
     HostProjectItem* target = OpenItem(line, session, line.operands[1], err, exitCode);
@@ -553,6 +571,9 @@ int Upload(const CommandLine& line, std::FILE* out, std::FILE* err) {
 int Compare(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (line.operands.size() != 2 || line.withFolder.empty()) {
         return UsageError(err, L"compare takes PROJECT, TARGET and --with FOLDER");
+    }
+    if (!FrameworkKnown(line, err)) {
+        return 1;
     }
     HostSession session;
     int exitCode = 0;

@@ -100,7 +100,13 @@ HRESULT HostDiscoveryDialog::Open(IzrProvider& provider, HostProjectItem& parent
     while (records) {
         HostItemRecord record;
         ULONG fetched = 0;
-        if (records->Next(1, record.Get(), &fetched) != S_OK || fetched != 1) {
+        const HRESULT next = records->Next(1, record.Get(), &fetched);
+        if (FAILED(next)) {
+            rows_.clear();
+            error = L"the discovery's list of records cannot be walked: " + HostResultText(next);
+            return next;
+        }
+        if (next != S_OK || fetched != 1) {
             break;
         }
         HostComPtr<HostDescriptionRecorder> sink = HostDescriptionRecorder::Create();

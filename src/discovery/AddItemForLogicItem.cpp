@@ -74,16 +74,18 @@ HRESULT AddItemForLogicItem(COVProvider* provider, logic::CCommonLogicItem* logi
         logicItem->SetHostItemId(outRecord->id);
         result = BindByType(*provider, *type, child.Get(), logicItem);
     }
+    // An item without its item object has no pages, observers or deployment in this session.
+    IzrProviderSite* const providerSite = provider->GetHostSite();
+    if (SUCCEEDED(result) && providerSite != nullptr) {
+        CqxComPtr<IUnknown> itemObject;
+        result = providerSite->FindItemObject(outRecord, itemObject.Receive());
+    }
     if (FAILED(result)) {
         // No half-made item stays in the project; what it was given goes with it.
         logicItem->SetHostItemId(GUID_NULL);
         outRecord->Clear();
         parentItem->RemoveChild(child.Get(), 0);
         return result;
-    }
-    if (IzrProviderSite* const providerSite = provider->GetHostSite()) {
-        CqxComPtr<IUnknown> itemObject;
-        providerSite->FindItemObject(outRecord, itemObject.Receive());
     }
     child->Method29();
     child->Method30(1);

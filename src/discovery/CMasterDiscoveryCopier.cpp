@@ -166,6 +166,9 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::CopyItems(IEnumQXIM* chosen, I
     if (chosen == nullptr) {
         return E_POINTER;
     }
+    // An adapter whose master or bus came in only in part does not stop the copy of the others;
+    // its failure is answered at the end.
+    HRESULT firstFailure = S_OK;
     for (;;) {
         QXIM record;
         const HRESULT next = NextQXIM(*chosen, record);
@@ -176,40 +179,41 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::CopyItems(IEnumQXIM* chosen, I
             break;
         }
         const auto found = records_.find(record);
-        const bool message = IsMessageRecord(record);
-        if (found == records_.end() || message || !Copyable(found->second)) {
+        if (found == records_.end() || IsMessageRecord(record)) {
             continue;
         }
-        const HRESULT copied = CopyAdapter(found->second);
-        if (FAILED(copied)) {
-            return copied;
+        CqxComPtr<IovProjectItem> targetItem;
+        HRESULT result = GetSourceItem(targetItem);
+        if (FAILED(result)) {
+            return result;
+        }
+        QXIM targetRecord;
+        result = targetItem->GetQXIM(&targetRecord);
+        if (FAILED(result)) {
+            return result;
+        }
+        if (!Copyable(found->second, *targetItem.Get(), targetRecord)) {
+            continue;
+        }
+        result = CopyAdapter(found->second, targetRecord);
+        if (result == logic::LogicCreationFailed) {
+            return result;
+        }
+        if (FAILED(result) && SUCCEEDED(firstFailure)) {
+            firstFailure = result;
         }
     }
-    return S_OK;
+    return firstFailure;
 }
 QX_CATCH_RETURN()
 
-bool CMasterDiscoveryCopier::Copyable(const AdapterInfoRecord& adapter) const {
-    CqxComPtr<IovProjectItem> target;
-    QXIM targetRecord;
-    if (FAILED(GetSourceItem(target)) || FAILED(target->GetQXIM(&targetRecord))) {
-        return false;
-    }
-    return MessageFor(*target.Get(), targetRecord) == 0 && target_ != nullptr &&
+bool CMasterDiscoveryCopier::Copyable(const AdapterInfoRecord& adapter, IovProjectItem& target,
+                                      const QXIM& targetRecord) const {
+    return MessageFor(target, targetRecord) == 0 && target_ != nullptr &&
            target_->IsAdapterIndexFree(adapter.adapterIndex);
 }
 
-HRESULT CMasterDiscoveryCopier::CopyAdapter(const AdapterInfoRecord& adapter) {
-    CqxComPtr<IovProjectItem> targetItem;
-    HRESULT result = GetSourceItem(targetItem);
-    if (FAILED(result)) {
-        return result;
-    }
-    QXIM targetRecord;
-    result = targetItem->GetQXIM(&targetRecord);
-    if (FAILED(result)) {
-        return result;
-    }
+HRESULT CMasterDiscoveryCopier::CopyAdapter(const AdapterInfoRecord& adapter, const QXIM& targetRecord) {
     CqxComPtr<IovProgramFile> progress;
     if (OpenComponentProgram(provider_, L"OpenDiscoveryProgress.gd", progress) != S_OK) {
         return S_OK;
@@ -230,13 +234,14 @@ HRESULT CMasterDiscoveryCopier::CopyAdapter(const AdapterInfoRecord& adapter) {
     const qx::kfe::StringBase<wchar_t> name = master->GetName();
     QXIM masterRecord;
     CqxComPtr<IUnknown> created;
-    if (SUCCEEDED(AddItemForLogicItem(provider_, master, &targetRecord, &kMasterType, name.c_str(), &masterRecord,
-                                      created.Receive()))) {
+    HRESULT copied = AddItemForLogicItem(provider_, master, &targetRecord, &kMasterType, name.c_str(), &masterRecord,
+                                         created.Receive());
+    if (SUCCEEDED(copied)) {
         holder.Keep();
-        DiscoverSlavesOfNewMaster(provider_, master);
+        copied = DiscoverSlavesOfNewMaster(provider_, master);
     }
     RunComponentProgram(provider_, L"CloseDiscoveryProgress.gd");
-    return S_OK;
+    return FAILED(copied) ? copied : S_OK;
 }
 
 } // namespace qx::ecat::configurator::ov

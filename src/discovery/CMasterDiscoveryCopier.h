@@ -26,8 +26,10 @@ public:
     // failure of reaching the item, its bag, its identity or the link.
     HRESULT Init(COVProvider* provider, IUnknown* source) noexcept override;
     // For every chosen adapter record: the progress program, the master on the adapter, its
-    // project item and its bus. E_POINTER for a null enumerator; 0x80054483 when a master fails
-    // to initialise (those made before stay); S_OK.
+    // project item and its bus. E_POINTER for a null enumerator; the failure of walking the
+    // records or of reading the target item; 0x80054483 when a master fails to initialise (those
+    // made before stay); the first failure of a master's item or of bringing its bus in (the
+    // other adapters are still copied); S_OK.
     HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
 
     static const wchar_t* GetIconName() noexcept { return L"ECAT_Master.png"; }
@@ -46,9 +48,9 @@ private:
     ULONG MessageFor(IovProjectItem& target, const QXIM& targetRecord) const;
     // Whether the adapter's record was described as one to copy: no message stands for it and no
     // master of the target uses the adapter. Throws std::bad_alloc.
-    bool Copyable(const AdapterInfoRecord& adapter) const;
-    // One chosen adapter record into a master and its bus.
-    HRESULT CopyAdapter(const AdapterInfoRecord& adapter);
+    bool Copyable(const AdapterInfoRecord& adapter, IovProjectItem& target, const QXIM& targetRecord) const;
+    // One chosen adapter record into a master and its bus, under the target item of that record.
+    HRESULT CopyAdapter(const AdapterInfoRecord& adapter, const QXIM& targetRecord);
 
     std::map<QXIM, AdapterInfoRecord, QXIMLess> records_;
     logic::CTargetLogicItem* target_ = nullptr;

@@ -248,6 +248,9 @@ HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::CopyItems(IEnumQXIM* chosen, Ip
     }
     bool answerForAll = false;
     bool goOn = false;
+    // A slave whose modules came in only in part does not stop the copy; the failure is answered
+    // at the end.
+    HRESULT modulesFailure = S_OK;
     for (;;) {
         QXIM record;
         const HRESULT next = NextQXIM(*chosen, record);
@@ -298,9 +301,12 @@ HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::CopyItems(IEnumQXIM* chosen, Ip
         }
         holder.Keep();
         byPosition_.insert_or_assign(identity.positionAddress, SlaveDiscoveryEntry{identity, kInProject});
-        DiscoverModulesOfNewSlave(provider_, slave, several, &answerForAll, &goOn);
+        const HRESULT modules = DiscoverModulesOfNewSlave(provider_, slave, several, &answerForAll, &goOn);
+        if (FAILED(modules) && SUCCEEDED(modulesFailure)) {
+            modulesFailure = modules;
+        }
     }
-    return S_OK;
+    return modulesFailure;
 }
 QX_CATCH_RETURN()
 

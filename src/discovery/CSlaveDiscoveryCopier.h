@@ -39,7 +39,8 @@ public:
 
     // E_POINTER for a null enumerator; the failure of reaching the master item or its logic item,
     // of placing a slave or its project item, or 0x800544ab for an E-bus device without a head
-    // (the slaves copied before stay); S_OK.
+    // (the slaves copied before stay); else the first failure of bringing a slave's modules in
+    // (the other slaves are still copied), or S_OK.
     HRESULT STDMETHODCALLTYPE CopyItems(IEnumQXIM* chosen, IpcEnumConflict*, DWORD_PTR, DWORD_PTR, DWORD_PTR) noexcept override;
 
     // The slave at the identity's position: a new one; the project's slave there replaced (its

@@ -9,6 +9,7 @@
 #include "framework/HostServicesAccess.h"
 #include "model/CModuleLogicItem.h"
 #include "model/CSlaveLogicItem.h"
+#include "model/LogicResult.h"
 #include "provider/COVProvider.h"
 #include "provider/HostService.h"
 #include "provider/ItemTypes.h"
@@ -103,17 +104,26 @@ HRESULT DiscoverGenericModules(COVProvider* provider, logic::CSlaveLogicItem* sl
         return detected;
     }
     slave->DeleteAllChildren();
+    // The modules come in as far as they can; what kept one with a profile out is answered.
+    HRESULT firstFailure = S_OK;
     for (std::size_t i = 0; i < records.size() && i < slots.size(); ++i) {
         logic::CModuleLogicItem* const module = slave->CreateModuleForSlot(IdentityOf(records[i]), slots[i]);
         if (module == nullptr) {
+            firstFailure = SUCCEEDED(firstFailure) ? logic::LogicCreationFailed : firstFailure;
             continue;
         }
         NewLogicItemHolder holder(module);
-        if (module->IsProfileAvailable() && SUCCEEDED(CreateModuleProjectItems(provider, slave, module))) {
+        if (!module->IsProfileAvailable()) {
+            continue;
+        }
+        const HRESULT added = CreateModuleProjectItems(provider, slave, module);
+        if (SUCCEEDED(added)) {
             holder.Keep();
+        } else if (SUCCEEDED(firstFailure)) {
+            firstFailure = added;
         }
     }
-    return S_OK;
+    return firstFailure;
 }
 QX_CATCH_RETURN()
 

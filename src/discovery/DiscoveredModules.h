@@ -36,7 +36,8 @@ HRESULT DiscoverChassisModules(COVProvider* provider, logic::CSlaveLogicItem* sl
                                bool* answerForAll, bool* goOn) noexcept;
 // Plain detection: the slave's modules are replaced by those detected that have a profile, each
 // with its project item (a module without either leaves the model again). The detection's
-// failure is answered.
+// failure is answered; else the first failure of making a module or its item (the modules
+// after it still come in), or S_OK.
 HRESULT DiscoverGenericModules(COVProvider* provider, logic::CSlaveLogicItem* slave) noexcept;
 // The modules that only detection in FPGA mode finds, as Modrix module items of a new FPGA
 // target under the chassis, limited to those the host supports.

@@ -6,9 +6,13 @@
 #include "framework/CqxComPtr.h"
 #include "model/CMasterLogicItem.h"
 #include "model/CSlaveLogicItem.h"
+#include "model/LogicResult.h"
 #include "model/ModelDeviceManager.h"
 #include "provider/ItemTypes.h"
 
+#include <ddm/DeviceDescriptionManager.h>
+
+#include <utility>
 #include <vector>
 
 namespace qx::ecat::configurator::ov {
@@ -38,6 +42,13 @@ HRESULT DiscoverSlavesOfNewMaster(COVProvider* provider, logic::CMasterLogicItem
     bool goOn = false;
     bool noProfile = false;
     const bool several = bus.size() > 1;
+    // The bus comes in as far as it can; what kept a device with a profile out is answered.
+    HRESULT firstFailure = S_OK;
+    const auto note = [&firstFailure](HRESULT result) {
+        if (FAILED(result) && SUCCEEDED(firstFailure)) {
+            firstFailure = result;
+        }
+    };
     for (std::size_t i = 0; i < bus.size(); ++i) {
         const SlaveIdRecord& found = bus[i];
         if (found.productCode == kRetiredChassisProduct) {
@@ -51,13 +62,19 @@ HRESULT DiscoverSlavesOfNewMaster(COVProvider* provider, logic::CMasterLogicItem
         identity.positionAddress = static_cast<std::uint16_t>(i);
         {
             logic::UniqueProfileObject profile;
-            if (logic::FindSlaveProfile(identity, profile) != 0) {
+            const std::int32_t looked = logic::FindSlaveProfile(identity, profile);
+            if (looked != 0) {
+                if (looked != kDDNotFound) {
+                    note(looked);
+                }
                 noProfile = true;
                 continue;
             }
         }
         logic::CSlaveLogicItem* slave = nullptr;
-        if (master->CreateSlave(identity, &slave) != 0 || slave == nullptr) {
+        const std::int32_t made = master->CreateSlave(identity, &slave);
+        if (made != 0 || slave == nullptr) {
+            note(made != 0 ? made : logic::LogicCreationFailed);
             continue;
         }
         NewLogicItemHolder holder(slave);
@@ -71,16 +88,18 @@ HRESULT DiscoverSlavesOfNewMaster(COVProvider* provider, logic::CMasterLogicItem
             noProfile = false;
             headIsEthernet = false;
         }
-        if (FAILED(AddDiscoveredSlaveItem(provider, slave, &head, &head))) {
+        const HRESULT added = AddDiscoveredSlaveItem(provider, slave, &head, &head);
+        if (FAILED(added)) {
+            note(added);
             continue;
         }
         holder.Keep();
         if (!ebus) {
             headIsEthernet = !slave->IsChassis();
         }
-        DiscoverModulesOfNewSlave(provider, slave, several, &answerForAll, &goOn);
+        note(DiscoverModulesOfNewSlave(provider, slave, several, &answerForAll, &goOn));
     }
-    return S_OK;
+    return firstFailure;
 }
 QX_CATCH_RETURN()
 
@@ -89,7 +108,7 @@ HRESULT AddDiscoveredSlaveItem(COVProvider* provider, logic::CSlaveLogicItem* sl
     if (provider == nullptr || slave == nullptr || parent == nullptr || head == nullptr) {
         return E_POINTER;
     }
-    const QXIM under(*parent);
+    QXIM under(*parent);
     const qx::kfe::StringBase<wchar_t> name = slave->GetName();
     const GUID* type = logic::IsEbusPhysics(slave->GetPhysicsType()) ? &kEbusSlaveType
                        : slave->IsChassis()                           ? &kBrevSlaveType
@@ -98,7 +117,9 @@ HRESULT AddDiscoveredSlaveItem(COVProvider* provider, logic::CSlaveLogicItem* sl
     CqxComPtr<IUnknown> item;
     const HRESULT added = AddItemForLogicItem(provider, slave, &under, type, name.c_str(), &created, item.Receive());
     if (SUCCEEDED(added)) {
-        *head = type == &kEnetSlaveType ? created : under;
+        // Moved, not copied: once the item stands, nothing may fail and leave it to a logic item
+        // that the caller deletes.
+        *head = type == &kEnetSlaveType ? std::move(created) : std::move(under);
     }
     return added;
 }

@@ -16,8 +16,9 @@ class COVProvider;
 // under the master's item, E-bus slaves under the Ethernet slave before them; then the modules
 // of the modular ones. A device without profile, one that cannot be made and an E-bus device
 // without an Ethernet head (first on the bus, after a chassis, or after a device without
-// profile) get no item and leave the model again. E_POINTER for a null argument; S_OK, or the
-// failure of listing the bus.
+// profile) get no item and leave the model again. E_POINTER for a null argument; the failure of
+// listing the bus; else S_OK, or, when a device with a profile could not be made, given its item
+// or its modules, the first such failure (the devices after it still come in).
 HRESULT DiscoverSlavesOfNewMaster(COVProvider* provider, logic::CMasterLogicItem* master) noexcept;
 
 // The slave's project item under parent: the E-bus type for an E-bus device and the chassis type

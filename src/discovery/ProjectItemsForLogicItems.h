@@ -24,9 +24,10 @@ class COVProvider;
 // "_logicItemPtr"; no binding for other types. The logic item keeps the new item's id. On S_OK
 // outRecord holds the new item's identity and *outItem the new host project item, with a
 // reference for the caller. E_POINTER for a null argument. Every failure of the host or of the
-// binding is answered as it is; a child that the host made and that could not be bound is taken
-// out of the project again, so that no unbound item is left (the logic item stays the caller's,
-// unless the removed item's object had taken it: see RemoveOrphanLogicItem).
+// binding is answered as it is; a child that the host made and that could not be bound, or for
+// which the host has no item object, is taken out of the project again, so that no unbound item
+// is left (the logic item stays the caller's, unless the removed item's object had taken it: see
+// RemoveOrphanLogicItem).
 HRESULT AddItemForLogicItem(COVProvider* provider, logic::CCommonLogicItem* logicItem, const QXIM* parent,
                             const GUID* type, const wchar_t* name, QXIM* outRecord,
                             IUnknown** outItem) noexcept;

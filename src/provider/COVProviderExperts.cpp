@@ -36,20 +36,26 @@ bool IsOwnItemType(const std::vector<GUID>& own, const GUID& type) noexcept {
 }
 
 // Whether discovery runs under the item: a real-time target, a master, a chassis, or an Ethernet
-// or E-bus slave whose logic item is modular.
-bool OffersDiscovery(const CProviderHelper& helper, IovProjectItem& item, const GUID& type) {
-    if (helper.IsTargetType(type) || IsECATMasterType(&type) || IsECATBrevSlaveType(&type)) {
-        return true;
-    }
-    if (!IsECATEnetSlaveType(&type) && !IsECATEbusSlaveType(&type)) {
-        return false;
+// or E-bus slave whose logic item is modular. A slave's bag or link that cannot be read is
+// returned.
+HRESULT OffersDiscovery(const CProviderHelper& helper, IovProjectItem& item, const GUID& type, bool& offered) {
+    offered = helper.IsTargetType(type) || IsECATMasterType(&type) || IsECATBrevSlaveType(&type);
+    if (offered || (!IsECATEnetSlaveType(&type) && !IsECATEbusSlaveType(&type))) {
+        return S_OK;
     }
     CqxComPtr<IovProjectPropertyBag> bag;
-    if (item.GetPropertyBag(bag.Receive()) != S_OK || !bag) {
-        return false;
+    HRESULT result = item.GetPropertyBag(bag.Receive());
+    if (FAILED(result) || !bag) {
+        return FAILED(result) ? result : E_UNEXPECTED;
     }
-    const auto* const slave = LinkedLogicItem<logic::CSlaveLogicItem>(*bag.Get());
-    return slave != nullptr && slave->IsModularDevice();
+    LONG linked = 0;
+    result = bag->GetInt32(kLogicItemPtrKey, &linked);
+    if (FAILED(result)) {
+        return result;
+    }
+    const auto* const slave = logic::ResolveLogicItem<logic::CSlaveLogicItem>(linked);
+    offered = slave != nullptr && slave->IsModularDevice();
+    return S_OK;
 }
 
 // One copy expert bound to item (none for null, the deployment-expert factory's) in new arrays
@@ -97,10 +103,17 @@ HRESULT STDMETHODCALLTYPE COVProvider::CreateDiscoveryExperts(IUnknown* item, UL
     if (FAILED(parent.QueryFrom(item))) {
         return S_OK;
     }
+    // The item's record and a slave's link are the host's to answer: a failure to read them is
+    // returned, not taken for an item without discovery.
     QXIM identity;
-    if (parent->GetQXIM(&identity) != S_OK ||
-        !OffersDiscovery(CProviderHelper::Instance(), *parent.Get(), identity.type)) {
-        return S_OK;
+    const HRESULT identified = parent->GetQXIM(&identity);
+    if (FAILED(identified)) {
+        return identified;
+    }
+    bool offered = false;
+    const HRESULT examined = OffersDiscovery(CProviderHelper::Instance(), *parent.Get(), identity.type, offered);
+    if (FAILED(examined) || !offered) {
+        return FAILED(examined) ? examined : identified;
     }
     return HandOutExpert(*this, parent.Get(), count, providerIds, experts);
 }

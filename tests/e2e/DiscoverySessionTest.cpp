@@ -216,6 +216,43 @@ TEST_F(DiscoverySessionTest, TheExpertMakesNoCopierWithoutACopySourceAndNeedsIts
     EXPECT_EQ(E_POINTER, expert->CreateCopier(nullptr, 0, copier.Receive(), &reserved));
 }
 
+// What the factory cannot read of the item is the host's failure to report, not an item without
+// discovery: a slave whose link is gone, and an item asked while task memory runs out.
+TEST_F(DiscoverySessionTest, TheExpertFactoryAnswersWhatItCannotReadOfTheItem) {
+    Open(L"discovery-bus.xml");
+    HostComPtr<IovDiscoveryExpertFactory> factory;
+    ASSERT_EQ(S_OK, factory.QueryFrom(session_.Provider()));
+    const auto create = [&](HostProjectItem& item) {
+        ULONG count = 0;
+        GUID* ids = nullptr;
+        IUnknown** experts = nullptr;
+        const HRESULT result =
+            factory->CreateDiscoveryExperts(static_cast<IovProjectItem*>(&item), &count, &ids, &experts);
+        EXPECT_EQ(SUCCEEDED(result) ? 1u : 0u, count);
+        for (ULONG i = 0; i < count; ++i) {
+            experts[i]->Release();
+        }
+        CoTaskMemFree(experts);
+        CoTaskMemFree(ids);
+        return result;
+    };
+    HostProjectItem& coupler = Item(L"Bus Controller/EtherCAT Master/Coupler");
+    HostProjectItem& terminal = Item(L"Bus Controller/EtherCAT Master/Coupler/Outputs");
+    for (HostProjectItem* slave : {&coupler, &terminal}) {
+        LONG link = 0;
+        ASSERT_EQ(S_OK, slave->Bag()->GetInt32(L"_logicItemPtr", &link));
+        ASSERT_EQ(S_OK, slave->Bag()->RemoveProperty(L"_logicItemPtr"));
+        EXPECT_EQ(slave->Bag()->GetInt32(L"_logicItemPtr", &link), create(*slave)) << e2e::Narrow(slave->Name());
+    }
+
+    HostProjectItem& target = Item(L"Bus Controller");
+    ASSERT_EQ(S_OK, create(target));
+    qx::test::MallocSpyRegistration spy;
+    ASSERT_EQ(S_OK, create(target));
+    EXPECT_LT(0u, qx::test::ExpectEveryRefusalAnswers(qx::test::TaskAllocatorRefusals(*spy), E_OUTOFMEMORY,
+                                                      [&] { return create(target); }));
+}
+
 TEST_F(DiscoverySessionTest, MasterDiscoveryShowsOneMessageForEveryRecordWhenItCannotCopy) {
     Open(L"discovery-targets.xml");
     const std::wstring adapter1 = L"Onboard Ethernet 1 (ID:0)";

@@ -260,22 +260,19 @@ TEST_F(OvhostDiscoverTest, SeventeenAdaptersAreListedAndAnInflatedCountIsNotRead
     EXPECT_NE(std::string::npos, inflated.out.find("  Onboard Ethernet 2 (ID:1)  new\n"));
 }
 
-TEST_F(OvhostDiscoverTest, AControllerThatDropsTheSessionLeavesWholeItemsOnly) {
+// The second master's bus cannot be listed once the session is gone: the copy is not whole, so it
+// fails with the connection's code and the project file stays as it was.
+TEST_F(OvhostDiscoverTest, AControllerThatDropsTheSessionFailsTheCopyAndSavesNothing) {
     const std::wstring project = Project(L"empty-target.xml");
+    const std::string before = e2e::FileBytes(project);
     const auto run = Discover(project, L"Controller", L"127.0.0.16",
                               L"--copy \"Onboard Ethernet 1 (ID:0),Onboard Ethernet 2 (ID:1)\"");
-    ASSERT_EQ(0u, run.exitCode) << run.err;
-    // The first master's bus was listed before the drop; the second master has no slaves.
-    EXPECT_EQ("Controller  (real-time target)  bound, valid, linked\n"
-              "  EtherCAT Master  (ECATMaster)  bound, valid, linked\n"
-              "    Device  (ECATEnetSlave)  bound, valid, linked\n"
-              "      Device2  (ECATEbusSlave)  bound, valid, linked\n"
-              "        Inputs-Input 1  (I/O variable)  unbound, linked\n"
-              "        Inputs-Input 2  (I/O variable)  unbound, linked\n"
-              "        Inputs-Input 3  (I/O variable)  unbound, linked\n"
-              "        Inputs-Input 4  (I/O variable)  unbound, linked\n"
-              "  EtherCAT Master2  (ECATMaster)  bound, valid, linked\n",
-              Tree(project));
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("progress: OpenDiscoveryProgress.gd\nprogress: CloseDiscoveryProgress.gd\n"
+              "progress: OpenDiscoveryProgress.gd\nprogress: CloseDiscoveryProgress.gd\n"
+              "ovhost: Controller: the copy failed: 0x80054512\n",
+              run.err);
+    EXPECT_EQ(before, e2e::FileBytes(project));
 }
 
 TEST_F(OvhostDiscoverTest, WrongRecordsAndOptionsFailWithTheirReasonAndSaveNothing) {

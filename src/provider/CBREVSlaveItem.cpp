@@ -41,7 +41,7 @@ HRESULT STDMETHODCALLTYPE CBREVSlaveItem::Unbind() noexcept {
             UnadviseHostItem();
         }
     }
-    return DeleteLogicItem();
+    return CBasePeekItem::Unbind();
 }
 
 void CBREVSlaveItem::RegisterHandlers() {

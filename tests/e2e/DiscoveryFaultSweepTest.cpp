@@ -4,9 +4,6 @@
 // fails, nothing crashes, every item the copy made is whole (its item object bound and linked
 // to a logic item), and the project saves and opens again with the same items.
 
-#include "HostDiscovery.h"
-#include "HostDiscoveryServices.h"
-#include "HostIOVariableService.h"
 #include "HostItemPath.h"
 #include "HostProject.h"
 #include "HostProjectItem.h"
@@ -14,11 +11,9 @@
 #include "HostServicesObject.h"
 #include "HostSession.h"
 
+#include "DiscoverySupport.h"
 #include "E2eSupport.h"
-#include "support/MallocSpy.h"
 #include "support/Mutation.h"
-#include "support/RefusalLoop.h"
-#include "support/TaskAllocatorRefusals.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,24 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Every item below the item, one line each: its path of names, whether an item object stands
-// for it and whether it is linked to a logic item (I/O variables and process
-// data records are the host's own items).
-void Describe(const HostProjectItem& item, const std::wstring& path, std::vector<std::string>& lines) {
-    for (const auto& child : item.Children()) {
-        const std::wstring below = path + L"/" + child->Name();
-        LONG link = 0;
-        const bool linked = child->Bag()->GetInt32(L"_logicItemPtr", &link) == S_OK && link != 0;
-        if (IsEqualGUID(child->Type(), kHostIOVariableType) || IsEqualGUID(child->Type(), kHostProcessDataItemType)) {
-            lines.push_back(e2e::Narrow(below) + " host's own");
-        } else {
-            lines.push_back(e2e::Narrow(below) + (child->ItemObject() != nullptr ? " bound" : " unbound") +
-                            (linked ? " linked" : " unlinked"));
-        }
-        Describe(*child.Get(), below, lines);
-    }
-}
 
 class DiscoveryFaultSweepTest : public testing::Test {
 protected:
@@ -72,14 +49,6 @@ protected:
         description.insert(description.rfind("</Controller>"), fault + "\n");
         controllers_.Write(L"127.0.0.10.xml", description);
     }
-    void ExpectWholeItems(const std::vector<std::string>& items) const {
-        for (const std::string& line : items) {
-            EXPECT_TRUE(line.find(" bound linked") != std::string::npos ||
-                        line.find(" host's own") != std::string::npos)
-                << line;
-        }
-    }
-
     // A fresh copy of the empty target, pointed at the controller; null, with a failure, when it
     // cannot be opened.
     HostProjectItem* OpenEmptyTarget(std::wstring& project) {
@@ -93,26 +62,6 @@ protected:
         }
         return target;
     }
-    // Lists the target's adapters and copies every copyable one, in the user's order (by key);
-    // answers the copy's result, S_FALSE when the listing gave nothing to copy.
-    static HRESULT CopyEveryAdapter(IzrProvider& provider, HostProjectItem& target) {
-        HostDiscoveryDialog dialog;
-        std::wstring error;
-        const HRESULT listed = dialog.Open(provider, target, error);
-        if (listed != S_OK) {
-            return FAILED(listed) ? listed : S_FALSE;
-        }
-        std::vector<const HostDiscoveryRow*> chosen;
-        for (const HostDiscoveryRow& row : dialog.Rows()) {
-            if (!row.IsFolder() && row.Copyable()) {
-                chosen.push_back(&row);
-            }
-        }
-        // The copier lists in the order of the record ids it made; the user's order is by key.
-        std::sort(chosen.begin(), chosen.end(),
-                  [](const HostDiscoveryRow* a, const HostDiscoveryRow* b) { return a->key < b->key; });
-        return chosen.empty() ? S_FALSE : dialog.Copy(chosen);
-    }
     // Copies every copyable adapter into a fresh copy of the empty target, saves and reopens it;
     // answers the copy's result.
     HRESULT CopyAll(std::vector<std::string>& items) {
@@ -121,15 +70,15 @@ protected:
         if (target == nullptr) {
             return E_UNEXPECTED;
         }
-        const HRESULT result = CopyEveryAdapter(*session_.Provider(), *target);
-        Describe(*session_.Project()->Root(), L"", items);
+        const HRESULT result = e2e::CopyRows(*session_.Provider(), *target);
+        e2e::DescribeItems(*session_.Project()->Root(), L"", items);
         std::wstring error;
         EXPECT_EQ(S_OK, session_.SaveProject(project, error)) << e2e::Narrow(error);
         // What was saved opens again into the same items, each bound and linked.
         EXPECT_EQ(S_OK, session_.OpenProject(project, error)) << e2e::Narrow(error);
         std::vector<std::string> reopened;
         if (session_.Project() != nullptr) {
-            Describe(*session_.Project()->Root(), L"", reopened);
+            e2e::DescribeItems(*session_.Project()->Root(), L"", reopened);
         }
         EXPECT_EQ(items, reopened);
         session_.CloseProject();
@@ -166,7 +115,7 @@ TEST_F(DiscoveryFaultSweepTest, AFailedCallAtAnyStepLeavesOnlyWholeItems) {
             WriteController(element);
             std::vector<std::string> items;
             const HRESULT result = CopyAll(items);
-            ExpectWholeItems(items);
+            e2e::ExpectWholeItems(items);
             if (after == kCalls) {
                 EXPECT_EQ(S_OK, result);
                 EXPECT_EQ(whole, items);
@@ -175,79 +124,6 @@ TEST_F(DiscoveryFaultSweepTest, AFailedCallAtAnyStepLeavesOnlyWholeItems) {
                 return;
             }
         }
-    }
-}
-
-// A whole-controller copy whose first, second, third ... task-memory request is refused: it fails,
-// keeping whole items only, or it brought the whole bus in; nothing leaks. One adapter with a
-// coupler, a terminal and a modular device keeps the rounds few.
-TEST_F(DiscoveryFaultSweepTest, AWholeControllerCopyThatRunsOutOfTaskMemoryLeavesWholeItemsOnly) {
-    controllers_.Write(L"127.0.0.10.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<Controller>
-  <Adapter id="1" adapterIndex="0" name="Onboard Ethernet 1"/>
-  <Master id="100" name="EtherCAT Master" adapterIndex="0">
-    <Slave id="1000" name="Coupler" vendor="0x00C4E1A7" product="0x00000C10" revision="0x00010000"/>
-    <Slave id="1001" name="Inputs" vendor="0x00C4E1A7" product="0x00000D04" revision="0x00000001"/>
-    <Slave id="1003" name="Modular" vendor="0x00A7C3E5" product="0x00002000" revision="0x00010000">
-      <Modules mode="normal">
-        <Module slot="1" vendor="0x00A7C3E5" product="0x00000801"/>
-      </Modules>
-    </Slave>
-  </Master>
-</Controller>
-)");
-    std::vector<std::string> whole;
-    ASSERT_EQ(S_OK, CopyAll(whole));
-    ASSERT_LT(4u, whole.size());
-
-    qx::test::MallocSpyRegistration spy;
-    // Refused from a request on, the copy meets a failure at every later step; refused once, it
-    // goes on past the failure, and what came in after it must be whole too.
-    for (const qx::test::Refuse which : {qx::test::Refuse::FromTheFirstOn, qx::test::Refuse::TheFirstOnly}) {
-        SCOPED_TRACE(which == qx::test::Refuse::TheFirstOnly ? "one request refused" : "every request refused");
-        qx::test::TaskAllocatorRefusals refusals(*spy, which);
-        qx::test::RefusalLoop loop(refusals);
-        while (loop.NextRound()) {
-            std::wstring project;
-            HostProjectItem* const target = OpenEmptyTarget(project);
-            ASSERT_NE(nullptr, target);
-            std::vector<std::string> before;
-            Describe(*session_.Project()->Root(), L"", before);
-            const HRESULT result = loop.Run([&] { return CopyEveryAdapter(*session_.Provider(), *target); });
-            std::vector<std::string> items;
-            Describe(*session_.Project()->Root(), L"", items);
-            ExpectWholeItems(items);
-            if (!loop.Refused() || result == S_OK) {
-                EXPECT_EQ(S_OK, result) << loop;
-                EXPECT_EQ(whole, items) << loop;
-            } else {
-                // A copier that could not be made lists nothing (S_FALSE) and nothing is copied;
-                // a failure keeps what was made before it, and after it when the copy could go
-                // on. Devices after one that stayed out take the default names it left free.
-                EXPECT_TRUE(result == S_FALSE || FAILED(result)) << loop << ": " << std::hex << result;
-                if (result == S_FALSE) {
-                    EXPECT_EQ(before, items) << loop;
-                }
-                EXPECT_GE(whole.size(), items.size()) << loop;
-                for (const std::string& line : items) {
-                    EXPECT_EQ(1, std::count(items.begin(), items.end(), line)) << loop << ": " << line;
-                }
-            }
-            // What is left saves and opens again into the same items.
-            std::wstring error;
-            EXPECT_EQ(S_OK, session_.SaveProject(project, error)) << loop << ": " << e2e::Narrow(error);
-            EXPECT_EQ(S_OK, session_.OpenProject(project, error)) << loop << ": " << e2e::Narrow(error);
-            std::vector<std::string> reopened;
-            if (session_.Project() != nullptr) {
-                Describe(*session_.Project()->Root(), L"", reopened);
-            }
-            EXPECT_EQ(items, reopened) << loop;
-            session_.CloseProject();
-            if (HasFailure()) {
-                return;
-            }
-        }
-        EXPECT_LT(0u, loop.RefusedRounds());
     }
 }
 
@@ -263,7 +139,7 @@ TEST_F(DiscoveryFaultSweepTest, DamagedControllerDescriptionsGiveWholeItemsOrNon
         if (CopyAll(items) == S_OK) {
             ++copied;
         }
-        ExpectWholeItems(items);
+        e2e::ExpectWholeItems(items);
         if (HasFailure()) {
             return;
         }

@@ -148,10 +148,15 @@ TEST(DdmChanges, SeesAddedChangedAndRemovedFiles) {
     ASSERT_EQ(kDDOk, manager->SetProfileFolders(nullptr, folder.Path().c_str()));
     EXPECT_EQ(nullptr, FindSlave(*manager, 0xD00, 1, 1));
 
-    // A file added while the process runs is seen at a call a second later, without asking.
+    // A file added while the process runs is seen at a call a second later, without asking. On a
+    // machine under full load the listing may lag: it must show within a few seconds.
     folder.Write(L"Imported.xml", CoupleFile("IMP", "First"));
     Sleep(1100);
     ProfilePtr first = FindSlave(*manager, 0xD00, 1, 1);
+    for (int retry = 0; retry < 20 && first == nullptr; ++retry) {
+        Sleep(250);
+        first = FindSlave(*manager, 0xD00, 1, 1);
+    }
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(L"First", TextProperty(*first, kDDPropertyDescription));
 

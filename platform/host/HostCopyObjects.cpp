@@ -81,6 +81,26 @@ HRESULT STDMETHODCALLTYPE HostDescriptionRecorder::DescribeRecord(LPCWSTR label,
 }
 HOST_CATCH_RETURN()
 
+HostComPtr<HostCheckRecorder> HostCheckRecorder::Create() {
+    return HostObject<HostCheckRecorder>::Create();
+}
+
+IUnknown* HostCheckRecorder::HostQueryInterface(REFIID iid) noexcept {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, __uuidof(IpcCheckSink))) {
+        return static_cast<IpcCheckSink*>(this);
+    }
+    return nullptr;
+}
+
+HRESULT STDMETHODCALLTYPE HostCheckRecorder::ReportConflict(IpcConflict* conflict) noexcept try {
+    if (conflict == nullptr) {
+        return E_POINTER;
+    }
+    conflicts_.emplace_back(conflict);
+    return S_OK;
+}
+HOST_CATCH_RETURN()
+
 struct HostEnumRecords::Records {
     Records() = default;
     Records(const Records&) = delete;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-// The host's side of the copy framework as the discovery dialog uses it: the copy source of a
-// run, the sinks that record what an expert registers and what a copier describes, and the
-// enumerator of the records the user chose.
+// The host's side of the copy framework as the discovery dialog and the deployment use it: the
+// copy source of a run, the sinks that record what an expert registers, what a copier describes
+// and what its checks report, and the enumerator of the records the user chose.
 
 // The copy source: hands the copier the item under which the run happens.
 class HostCopySource : public IpcCopySource, public HostObjectBase {
@@ -100,6 +100,27 @@ protected:
 
 private:
     std::vector<HostRecordDescription> descriptions_;
+};
+
+// Records the conflicts that checks report, each with a reference of its own, in order; E_POINTER
+// for a null conflict.
+class HostCheckRecorder : public IpcCheckSink, public HostObjectBase {
+public:
+    HOST_OBJECT_UNKNOWN()
+
+    // Throws std::bad_alloc.
+    static HostComPtr<HostCheckRecorder> Create();
+
+    const std::vector<HostComPtr<IpcConflict>>& Conflicts() const noexcept { return conflicts_; }
+
+    HRESULT STDMETHODCALLTYPE ReportConflict(IpcConflict* conflict) noexcept override;
+
+protected:
+    HostCheckRecorder() = default;
+    IUnknown* HostQueryInterface(REFIID iid) noexcept;
+
+private:
+    std::vector<HostComPtr<IpcConflict>> conflicts_;
 };
 
 // The host's enumerator of identity records (IEnumQXIM), over records it shares with its clones:

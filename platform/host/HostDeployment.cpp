@@ -2,7 +2,7 @@
 
 #include "HostGuard.h"
 #include "HostBuildContext.h"
-#include "HostCopySinks.h"
+#include "HostCopyObjects.h"
 #include "HostDeployedContext.h"
 #include "HostDiffService.h"
 #include "HostItemPath.h"
@@ -41,7 +41,7 @@ HRESULT MakeCopier(IUnknown* expertObject, IUnknown* hostObject, HostComPtr<IpcC
         error = L"the provider's deployment expert is no copy-framework expert";
         return E_NOINTERFACE;
     }
-    HostComPtr<HostCopySinks> registration = HostObject<HostCopySinks>::Create();
+    HostComPtr<HostRegistrationRecorder> registration = HostRegistrationRecorder::Create();
     const HRESULT registered = expert->RegisterTypes(registration.Get(), 0, registration.Get());
     if (FAILED(registered)) {
         error = L"the deployment expert does not register: " + HostResultText(registered);
@@ -61,21 +61,22 @@ HRESULT MakeCopier(IUnknown* expertObject, IUnknown* hostObject, HostComPtr<IpcC
     return S_OK;
 }
 
-} // namespace
-
-void ReadConflicts(const HostProject& project, const std::vector<HostComPtr<IpcConflict>>& conflicts,
-                   std::vector<HostDeployFinding>& findings) {
-    for (const HostComPtr<IpcConflict>& conflict : conflicts) {
-        HostItemRecord record;
-        BSTR text = nullptr;
-        conflict->GetItem(record.Get());
-        conflict->GetDescription(&text);
-        const HostProjectItem* const item = project.FindItemById(record.Record().id);
-        findings.push_back({item != nullptr ? ItemPathOf(*item) : std::wstring(),
-                            text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring()});
-        ::SysFreeString(text);
+// The item and the message of a conflict; the first failure of reading them. Throws
+// std::bad_alloc.
+HRESULT ReadConflict(IpcConflict& conflict, GUID& itemId, std::wstring& message) {
+    HostItemRecord record;
+    BSTR text = nullptr;
+    HRESULT read = conflict.GetItem(record.Get());
+    if (SUCCEEDED(read)) {
+        read = conflict.GetDescription(&text);
     }
+    message = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+    ::SysFreeString(text);
+    itemId = record.Record().id;
+    return read;
 }
+
+} // namespace
 
 HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAssembly>& assembly,
                               std::vector<HostDeployFinding>& conflicts, std::wstring& error) try {
@@ -101,7 +102,7 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
     HostComPtr<HostBuildContext> context = HostBuildContext::Create(target, built.Get());
     std::vector<HostComPtr<IpcCopier3>> copiers;
     std::vector<HostComPtr<IEnumQXIM>> records;
-    HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
+    HostComPtr<HostCheckRecorder> checks = HostCheckRecorder::Create();
     for (ULONG i = 0; i < experts.count; ++i) {
         HostComPtr<IpcCopier3> copier;
         HostComPtr<IEnumQXIM> items;
@@ -116,7 +117,7 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
             if (items->Next(1, record.Get(), &fetched) != S_OK || fetched != 1) {
                 break;
             }
-            HostComPtr<HostCopySinks> description = HostObject<HostCopySinks>::Create();
+            HostComPtr<HostDescriptionRecorder> description = HostDescriptionRecorder::Create();
             if (SUCCEEDED(copier->DescribeItem(record.Get(), description.Get())) &&
                 !description->Descriptions().empty()) {
                 descriptions_.push_back(description->Descriptions().front().label);
@@ -132,7 +133,18 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
         records.push_back(items);
     }
     if (!checks->Conflicts().empty()) {
-        ReadConflicts(project_, checks->Conflicts(), conflicts);
+        for (const HostComPtr<IpcConflict>& conflict : checks->Conflicts()) {
+            GUID itemId{};
+            std::wstring message;
+            // A conflict shown without its item or its message would look like another one.
+            if (const HRESULT read = ReadConflict(*conflict.Get(), itemId, message); FAILED(read)) {
+                conflicts.clear();
+                error = L"a conflict cannot be read: " + HostResultText(read);
+                return read;
+            }
+            const HostProjectItem* const item = project_.FindItemById(itemId);
+            conflicts.push_back({item != nullptr ? ItemPathOf(*item) : std::wstring(), message});
+        }
         return S_FALSE;
     }
     for (size_t i = 0; i < copiers.size(); ++i) {
@@ -243,14 +255,14 @@ HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& dep
             FAILED(made)) {
             return made;
         }
-        HostComPtr<HostCopySinks> checks = HostObject<HostCopySinks>::Create();
+        HostComPtr<HostCheckRecorder> checks = HostCheckRecorder::Create();
         for (;;) {
             HostItemRecord record;
             ULONG fetched = 0;
             if (items->Next(1, record.Get(), &fetched) != S_OK || fetched != 1) {
                 break;
             }
-            HostComPtr<HostCopySinks> description = HostObject<HostCopySinks>::Create();
+            HostComPtr<HostDescriptionRecorder> description = HostDescriptionRecorder::Create();
             if (SUCCEEDED(copier->DescribeItem(record.Get(), description.Get())) &&
                 !description->Descriptions().empty()) {
                 labels.emplace_back(record.Record().id, description->Descriptions().front().label);
@@ -262,20 +274,14 @@ HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& dep
             }
         }
         for (const HostComPtr<IpcConflict>& conflict : checks->Conflicts()) {
-            HostItemRecord record;
-            BSTR text = nullptr;
-            HRESULT read = conflict->GetItem(record.Get());
-            if (SUCCEEDED(read)) {
-                read = conflict->GetDescription(&text);
-            }
-            const std::wstring message = text != nullptr ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
-            ::SysFreeString(text);
+            GUID itemId{};
+            std::wstring message;
             // A difference shown without its item or its message would look like another one.
-            if (FAILED(read)) {
+            if (const HRESULT read = ReadConflict(*conflict.Get(), itemId, message); FAILED(read)) {
                 error = L"a difference cannot be read: " + HostResultText(read);
                 return read;
             }
-            differences.push_back({pathOf(record.Record().id), message});
+            differences.push_back({pathOf(itemId), message});
         }
         for (const HostComPtr<HostDiffConflict>& made : service->Made()) {
             made->Choose(resolution);

@@ -58,6 +58,3 @@ private:
     std::vector<std::wstring> descriptions_;
 };
 
-// The item's findings of the conflicts as the host shows them. Throws std::bad_alloc.
-void ReadConflicts(const HostProject& project, const std::vector<HostComPtr<IpcConflict>>& conflicts,
-                   std::vector<HostDeployFinding>& findings);

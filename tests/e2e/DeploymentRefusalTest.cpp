@@ -84,6 +84,9 @@ TEST_F(DeploymentRefusalTest, ABuildThatRunsOutOfTaskMemoryFailsOrGivesTheSameFi
             EXPECT_TRUE(loop.Refused()) << loop << ": " << Narrow(error);
             // A check that could not be made is a conflict of its item: the build stops as well.
             EXPECT_TRUE(FAILED(result) || (result == S_FALSE && !conflicts.empty())) << loop << std::hex << result;
+            for (const HostDeployFinding& conflict : conflicts) {
+                EXPECT_FALSE(conflict.message.empty()) << loop << ": " << Narrow(conflict.itemPath);
+            }
         } else {
             const std::wstring out = folder_.Path() + L"\\round";
             BSTR reason = nullptr;

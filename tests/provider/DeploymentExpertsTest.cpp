@@ -4,7 +4,7 @@
 
 #include "ProviderTestSupport.h"
 
-#include "HostCopySinks.h"
+#include "HostCopyObjects.h"
 #include "provider/CProviderHelper.h"
 #include "support/TaskMemCheckedTest.h"
 
@@ -67,18 +67,18 @@ TEST_F(DeploymentExpertsTest, EachFactoryRegistersTheOwnTypesAndItsOperation) {
         ::CoTaskMemFree(kinds);
         ASSERT_TRUE(expert);
 
-        HostComPtr<HostCopySinks> sinks = HostObject<HostCopySinks>::Create();
+        HostComPtr<HostRegistrationRecorder> sinks = HostRegistrationRecorder::Create();
         EXPECT_EQ(S_OK, expert->RegisterTypes(sinks.Get(), 0, sinks.Get()));
         ASSERT_EQ(std::size(kOwnTypes), sinks->Types().size());
         for (size_t i = 0; i < std::size(kOwnTypes); ++i) {
             EXPECT_TRUE(IsEqualGUID(kOwnTypes[i], sinks->Types()[i])) << i;
         }
         ASSERT_EQ(1u, sinks->Experts().size());
-        EXPECT_TRUE(IsEqualGUID(c.kind, sinks->Experts()[0].kind));
-        EXPECT_TRUE(IsEqualGUID(c.second, sinks->Experts()[0].second));
-        EXPECT_EQ(L"QX-Paxum for EtherCAT", sinks->Experts()[0].name);
-        EXPECT_EQ(0u, sinks->Experts()[0].value);
-        EXPECT_EQ(L"", sinks->Experts()[0].text);
+        EXPECT_TRUE(IsEqualGUID(c.kind, sinks->Experts()[0].provider));
+        EXPECT_TRUE(IsEqualGUID(c.second, sinks->Experts()[0].category));
+        EXPECT_EQ(L"QX-Paxum for EtherCAT", sinks->Experts()[0].description);
+        EXPECT_EQ(nullptr, sinks->Experts()[0].icon);
+        EXPECT_EQ(L"", sinks->Experts()[0].further);
         EXPECT_EQ(E_POINTER, expert->RegisterTypes(nullptr, 0, sinks.Get()));
 
         // The sinks are no build or deployed context: no copier, and both outs null.

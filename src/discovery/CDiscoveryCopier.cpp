@@ -93,6 +93,11 @@ HRESULT CDiscoveryCopier::GetSourceItemAndBag(CqxComPtr<IovProjectItem>& item,
     return bag ? S_OK : E_FAIL;
 }
 
+HRESULT CDiscoveryCopier::GetSourceItemAndRecord(CqxComPtr<IovProjectItem>& item, QXIM& record) const noexcept {
+    const HRESULT result = GetSourceItem(item);
+    return FAILED(result) ? result : item->GetQXIM(&record);
+}
+
 HRESULT CDiscoveryCopier::GetSiteHostServices(CqxComPtr<IovHostServices>& services) const noexcept {
     if (provider_ == nullptr) {
         return E_UNEXPECTED;

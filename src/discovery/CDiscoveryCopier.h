@@ -60,9 +60,11 @@ protected:
     // The description of a record other than the folder record. Throws std::bad_alloc.
     virtual HRESULT DescribeRecord(const QXIM& record, IovHostServices& services, IpcDescriptionSink& sink) = 0;
 
-    // The item under which discovery runs (the source's), and its bag. Each failure is answered.
+    // The item under which discovery runs (the source's), and its bag or its identity record.
+    // Each failure is answered.
     HRESULT GetSourceItem(CqxComPtr<IovProjectItem>& item) const noexcept;
     HRESULT GetSourceItemAndBag(CqxComPtr<IovProjectItem>& item, CqxComPtr<IovProjectPropertyBag>& bag) const noexcept;
+    HRESULT GetSourceItemAndRecord(CqxComPtr<IovProjectItem>& item, QXIM& record) const noexcept;
     // The source item and the live logic item of class L that its "_logicItemPtr" names. A failed
     // read as it is; E_FAIL when the link names no live L.
     template <class L>

@@ -131,13 +131,8 @@ ULONG CMasterDiscoveryCopier::MessageFor(IovProjectItem& target, const QXIM& tar
 HRESULT CMasterDiscoveryCopier::DescribeRecord(const QXIM& record, IovHostServices& services,
                                                IpcDescriptionSink& sink) {
     CqxComPtr<IovProjectItem> target;
-    HRESULT result = GetSourceItem(target);
-    if (FAILED(result)) {
-        return result;
-    }
     QXIM targetRecord;
-    result = target->GetQXIM(&targetRecord);
-    if (FAILED(result)) {
+    if (const HRESULT result = GetSourceItemAndRecord(target, targetRecord); FAILED(result)) {
         return result;
     }
     if (const ULONG message = MessageFor(*target.Get(), targetRecord)) {
@@ -183,12 +178,8 @@ HRESULT STDMETHODCALLTYPE CMasterDiscoveryCopier::CopyItems(IEnumQXIM* chosen, I
             continue;
         }
         CqxComPtr<IovProjectItem> targetItem;
-        HRESULT result = GetSourceItem(targetItem);
-        if (FAILED(result)) {
-            return result;
-        }
         QXIM targetRecord;
-        result = targetItem->GetQXIM(&targetRecord);
+        HRESULT result = GetSourceItemAndRecord(targetItem, targetRecord);
         if (FAILED(result)) {
             return result;
         }

@@ -231,12 +231,9 @@ HRESULT STDMETHODCALLTYPE CSlaveDiscoveryCopier::CopyItems(IEnumQXIM* chosen, Ip
         return E_POINTER;
     }
     CqxComPtr<IovProjectItem> masterItem;
-    HRESULT result = GetSourceItem(masterItem);
-    if (FAILED(result)) {
-        return result;
-    }
     QXIM masterRecord;
-    if (FAILED(result = masterItem->GetQXIM(&masterRecord))) {
+    HRESULT result = GetSourceItemAndRecord(masterItem, masterRecord);
+    if (FAILED(result)) {
         return result;
     }
     bool several = false;

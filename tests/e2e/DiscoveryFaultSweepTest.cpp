@@ -29,10 +29,7 @@ class DiscoveryFaultSweepTest : public testing::Test {
 protected:
     void SetUp() override {
         ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", controllers_.Path().c_str());
-        for (const wchar_t* name : {L"OpenDiscoveryProgress.gd", L"CloseDiscoveryProgress.gd",
-                                    L"PartialDiscoveryWarning.gd"}) {
-            projects_.Write(name, "# the user waits\n");
-        }
+        e2e::WriteProgressPrograms(projects_);
         projects_.Write(L"HaltCustomFpgaWarning.gd", "output 3 = 1\noutput 5 = 1\n");
         std::wstring error;
         ASSERT_EQ(S_OK, session_.LoadModule(e2e::DiscoveryModule(), error)) << e2e::Narrow(error);

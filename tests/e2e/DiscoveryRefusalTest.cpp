@@ -30,10 +30,7 @@ class DiscoveryRefusalTest : public testing::Test {
 protected:
     void SetUp() override {
         ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
-        for (const wchar_t* name : {L"OpenDiscoveryProgress.gd", L"CloseDiscoveryProgress.gd",
-                                    L"PartialDiscoveryWarning.gd"}) {
-            folder_.Write(name, "# the user waits\n");
-        }
+        e2e::WriteProgressPrograms(folder_);
         std::wstring error;
         ASSERT_EQ(S_OK, session_.LoadModule(e2e::DiscoveryModule(), error)) << e2e::Narrow(error);
     }

@@ -13,6 +13,7 @@
 #include "HostSession.h"
 #include "host/ProjectProvider.h"
 
+#include "DiscoverySupport.h"
 #include "E2eSupport.h"
 #include "support/MallocSpy.h"
 #include "support/RefusalLoop.h"
@@ -38,10 +39,7 @@ class DiscoverySessionTest : public testing::Test {
 protected:
     void SetUp() override {
         ::SetEnvironmentVariableW(L"QXECATRPC_CONTROLLER_DIR", e2e::DataFile(L"controllers").c_str());
-        for (const wchar_t* name : {L"OpenDiscoveryProgress.gd", L"CloseDiscoveryProgress.gd",
-                                    L"PartialDiscoveryWarning.gd"}) {
-            folder_.Write(name, "# the user waits\n");
-        }
+        e2e::WriteProgressPrograms(folder_);
     }
     void TearDown() override {
         dialog_.reset();

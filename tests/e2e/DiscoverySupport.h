@@ -10,6 +10,7 @@
 #include "HostPropertyBag.h"
 
 #include "E2eSupport.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,14 @@
 #include <vector>
 
 namespace e2e {
+
+// The program files that a discovery shows while it runs, in the folder where the host looks
+// for them (beside the project), each doing nothing.
+inline void WriteProgressPrograms(paxum::test::TemporaryFolder& folder) {
+    for (const wchar_t* name : {L"OpenDiscoveryProgress.gd", L"CloseDiscoveryProgress.gd", L"PartialDiscoveryWarning.gd"}) {
+        folder.Write(name, "# the user waits\n");
+    }
+}
 
 // Every item below the item, one line each: its path of names, whether an item object stands
 // for it and whether it is linked to a logic item (I/O variables and process data records are

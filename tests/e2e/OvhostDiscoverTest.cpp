@@ -2,6 +2,7 @@
 // project, and copied into it (masters, slaves at their positions, E-bus devices under their
 // heads, modules in their slots), saved and read back; failures save nothing.
 
+#include "DiscoverySupport.h"
 #include "E2eSupport.h"
 #include "OvhostRun.h"
 #include "support/TemporaryFolder.h"
@@ -23,10 +24,7 @@ const char kStopForAll[] = "output 3 = 0\noutput 5 = 1\n";
 class OvhostDiscoverTest : public testing::Test {
 protected:
     void SetUp() override {
-        for (const wchar_t* name : {L"OpenDiscoveryProgress.gd", L"CloseDiscoveryProgress.gd",
-                                    L"PartialDiscoveryWarning.gd"}) {
-            folder_.Write(name, "# the user waits\n");
-        }
+        e2e::WriteProgressPrograms(folder_);
         folder_.Write(L"HaltCustomFpgaWarning.gd", kGoOnOnce);
     }
 

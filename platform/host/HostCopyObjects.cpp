@@ -25,6 +25,16 @@ HRESULT STDMETHODCALLTYPE HostCopySource::GetSourceItem(IovProjectItem** item) n
     return S_OK;
 }
 
+HostHandedExperts::~HostHandedExperts() {
+    for (ULONG i = 0; experts != nullptr && i < count; ++i) {
+        if (experts[i] != nullptr) {
+            experts[i]->Release();
+        }
+    }
+    CoTaskMemFree(experts);
+    CoTaskMemFree(ids);
+}
+
 HostComPtr<HostRegistrationRecorder> HostRegistrationRecorder::Create() {
     return HostObject<HostRegistrationRecorder>::Create();
 }

@@ -14,6 +14,19 @@
 // copy source of a run, the sinks that record what an expert registers, what a copier describes
 // and what its checks report, and the enumerator of the records the user chose.
 
+// The experts a provider's factory hands out (count, one id and one expert each), released and
+// freed with the holder.
+struct HostHandedExperts {
+    HostHandedExperts() = default;
+    HostHandedExperts(const HostHandedExperts&) = delete;
+    HostHandedExperts& operator=(const HostHandedExperts&) = delete;
+    ~HostHandedExperts();
+
+    ULONG count = 0;
+    GUID* ids = nullptr;
+    IUnknown** experts = nullptr;
+};
+
 // The copy source: hands the copier the item under which the run happens.
 class HostCopySource : public IpcCopySource, public HostObjectBase {
 public:

@@ -15,21 +15,26 @@
 
 namespace {
 
-// The experts the provider hands out, released and freed on every path.
-struct ExpertList {
-    ULONG count = 0;
-    GUID* kinds = nullptr;
-    IUnknown** experts = nullptr;
-    ~ExpertList() {
-        for (ULONG i = 0; i < count && experts != nullptr; ++i) {
-            if (experts[i] != nullptr) {
-                experts[i]->Release();
-            }
-        }
-        ::CoTaskMemFree(experts);
-        ::CoTaskMemFree(kinds);
+// The provider's deployment, or E_NOINTERFACE with a line.
+HRESULT QueryDeployment(IzrProvider& provider, HostComPtr<IovAssemblyDeployment>& deployment, std::wstring& error) {
+    if (FAILED(provider.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
+        error = L"the provider does not deploy";
+        return E_NOINTERFACE;
     }
-};
+    return S_OK;
+}
+
+using CreateExperts = HRESULT (STDMETHODCALLTYPE IovAssemblyDeployment::*)(ULONG*, GUID**, IUnknown***);
+
+// The experts of one operation ("build", "upload", "compare"); the provider's failure with a line.
+HRESULT ListExperts(IovAssemblyDeployment& deployment, CreateExperts create, const wchar_t* operation,
+                    HostHandedExperts& experts, std::wstring& error) {
+    const HRESULT listed = (deployment.*create)(&experts.count, &experts.ids, &experts.experts);
+    if (FAILED(listed)) {
+        error = std::wstring(L"the provider has no ") + operation + L" experts: " + HostResultText(listed);
+    }
+    return listed;
+}
 
 // The copier of one expert over the host object, after the expert registered, and the records
 // it lists.
@@ -84,14 +89,13 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
     conflicts.clear();
     descriptions_.clear();
     HostComPtr<IovAssemblyDeployment> deployment;
-    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
-        error = L"the provider does not deploy";
-        return E_NOINTERFACE;
+    HostHandedExperts experts;
+    if (const HRESULT found = QueryDeployment(provider_, deployment, error); FAILED(found)) {
+        return found;
     }
-    ExpertList experts;
-    const HRESULT listed = deployment->CreateBuilderExperts(&experts.count, &experts.kinds, &experts.experts);
-    if (FAILED(listed)) {
-        error = L"the provider has no build experts: " + HostResultText(listed);
+    if (const HRESULT listed =
+            ListExperts(*deployment.Get(), &IovAssemblyDeployment::CreateBuilderExperts, L"build", experts, error);
+        FAILED(listed)) {
         return listed;
     }
     HostComPtr<DeploymentAssembly> built;
@@ -159,14 +163,13 @@ HRESULT HostDeployment::Build(HostProjectItem& target, HostComPtr<DeploymentAsse
 
 HRESULT HostDeployment::Upload(HostProjectItem& target, DeploymentAssembly& deployed, std::wstring& error) try {
     HostComPtr<IovAssemblyDeployment> deployment;
-    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
-        error = L"the provider does not deploy";
-        return E_NOINTERFACE;
+    HostHandedExperts experts;
+    if (const HRESULT found = QueryDeployment(provider_, deployment, error); FAILED(found)) {
+        return found;
     }
-    ExpertList experts;
-    const HRESULT listed = deployment->CreateUploadExperts(&experts.count, &experts.kinds, &experts.experts);
-    if (FAILED(listed)) {
-        error = L"the provider has no upload experts: " + HostResultText(listed);
+    if (const HRESULT listed =
+            ListExperts(*deployment.Get(), &IovAssemblyDeployment::CreateUploadExperts, L"upload", experts, error);
+        FAILED(listed)) {
         return listed;
     }
     HostComPtr<HostDeployedContext> context =
@@ -229,18 +232,17 @@ HRESULT HostDeployment::Compare(HostProjectItem& target, DeploymentAssembly& dep
         return std::wstring();
     };
     HostComPtr<IovAssemblyDeployment> deployment;
-    if (FAILED(provider_.QueryInterface(__uuidof(IovAssemblyDeployment), reinterpret_cast<void**>(deployment.Receive())))) {
-        error = L"the provider does not deploy";
-        return E_NOINTERFACE;
+    HostHandedExperts experts;
+    if (const HRESULT found = QueryDeployment(provider_, deployment, error); FAILED(found)) {
+        return found;
     }
     if (const HRESULT refreshed = deployment->RefreshBeforeDeploy(); FAILED(refreshed)) {
         error = L"the provider cannot bring its chassis data up to date: " + HostResultText(refreshed);
         return refreshed;
     }
-    ExpertList experts;
-    const HRESULT listed = deployment->CreateDiffExperts(&experts.count, &experts.kinds, &experts.experts);
-    if (FAILED(listed)) {
-        error = L"the provider has no compare experts: " + HostResultText(listed);
+    if (const HRESULT listed =
+            ListExperts(*deployment.Get(), &IovAssemblyDeployment::CreateDiffExperts, L"compare", experts, error);
+        FAILED(listed)) {
         return listed;
     }
     HostComPtr<HostDiffService> service = HostDiffService::Create(project_);

@@ -7,26 +7,6 @@
 
 namespace {
 
-// The expert arrays that a factory handed out, released and freed with the holder.
-struct HandedExperts {
-    HandedExperts() = default;
-    HandedExperts(const HandedExperts&) = delete;
-    HandedExperts& operator=(const HandedExperts&) = delete;
-    ~HandedExperts() {
-        for (ULONG i = 0; experts != nullptr && i < count; ++i) {
-            if (experts[i] != nullptr) {
-                experts[i]->Release();
-            }
-        }
-        CoTaskMemFree(experts);
-        CoTaskMemFree(providerIds);
-    }
-
-    ULONG count = 0;
-    GUID* providerIds = nullptr;
-    IUnknown** experts = nullptr;
-};
-
 // Where a label's key ends: after the ")" that closes the last of its identity parts; npos when
 // it has none.
 size_t KeyEnd(const std::wstring& line) {
@@ -65,9 +45,9 @@ HRESULT HostDiscoveryDialog::Open(IzrProvider& provider, HostProjectItem& parent
         error = L"the provider offers no discovery";
         return result;
     }
-    HandedExperts handed;
-    result = factory->CreateDiscoveryExperts(static_cast<IovProjectItem*>(&parent), &handed.count,
-                                             &handed.providerIds, &handed.experts);
+    HostHandedExperts handed;
+    result = factory->CreateDiscoveryExperts(static_cast<IovProjectItem*>(&parent), &handed.count, &handed.ids,
+                                             &handed.experts);
     if (FAILED(result)) {
         error = L"the provider's discovery experts cannot be had: " + HostResultText(result);
         return result;

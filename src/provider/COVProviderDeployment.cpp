@@ -3,9 +3,7 @@
 
 #include "provider/COVProvider.h"
 
-#include "deployment/CAssemblyBuilderFactory.h"
-#include "deployment/CAssemblyDiffFactory.h"
-#include "deployment/CAssemblyUploadFactory.h"
+#include "deployment/DeploymentFactories.h"
 #include "deployment/DeploymentPreparation.h"
 #include "framework/BoundaryGuard.h"
 #include "framework/CQXComObject.h"

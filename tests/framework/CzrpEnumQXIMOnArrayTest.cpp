@@ -1,5 +1,6 @@
 #include "framework/CqxComPtr.h"
 #include "framework/CzrpEnumQXIMOnArray.h"
+#include "support/EnumQXIMSteps.h"
 #include "support/HeapCounter.h"
 #include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
@@ -63,67 +64,33 @@ CqxComPtr<IEnumQXIM> MakeEnumerator(QXIM* records, ULONG count, ULONG mode) {
     return enumerator;
 }
 
-std::wstring Names(const std::vector<QXIM>& records, ULONG count) {
-    std::wstring names;
-    for (ULONG i = 0; i < count; ++i) {
-        names += records[i].name != nullptr ? records[i].name : L"-";
-        names += L' ';
-    }
-    return names;
-}
-
 class CzrpEnumQXIMOnArrayTest : public qx::test::TaskMemCheckedTest {};
 
 TEST_F(CzrpEnumQXIMOnArrayTest, NextSkipAndResetWalkTheRecords) {
-    enum Operation { kNext, kSkip, kReset };
-    struct Step {
-        Operation operation;
-        ULONG count;
-        HRESULT result;
-        ULONG fetched;
-        std::wstring names;
-    };
-    const Step steps[] = {
-        {kNext, 1, S_OK, 1, L"r0 "},
-        {kNext, 0, S_FALSE, 0, L""},
-        {kNext, 2, S_OK, 2, L"r1 r2 "},
+    using enum qx::test::EnumOperation;
+    const qx::test::EnumStep steps[] = {
+        {Next, 1, S_OK, 1, L"r0 "},
+        {Next, 0, S_FALSE, 0, L""},
+        {Next, 2, S_OK, 2, L"r1 r2 "},
         // More than remain: S_OK with the smaller count, then S_FALSE.
-        {kNext, 3, S_OK, 1, L"r3 "},
-        {kNext, 1, S_FALSE, 0, L""},
-        {kReset, 0, S_OK, 0, L""},
-        {kSkip, 2, S_OK, 0, L""},
-        {kNext, 1, S_OK, 1, L"r2 "},
-        {kSkip, 5, S_FALSE, 0, L""},
-        {kNext, 1, S_FALSE, 0, L""},
-        {kReset, 0, S_OK, 0, L""},
-        {kSkip, 4, S_OK, 0, L""},
-        {kNext, 2, S_FALSE, 0, L""},
-        {kSkip, 0, S_OK, 0, L""},
-        {kSkip, 1, S_FALSE, 0, L""},
+        {Next, 3, S_OK, 1, L"r3 "},
+        {Next, 1, S_FALSE, 0, L""},
+        {Reset, 0, S_OK, 0, L""},
+        {Skip, 2, S_OK, 0, L""},
+        {Next, 1, S_OK, 1, L"r2 "},
+        {Skip, 5, S_FALSE, 0, L""},
+        {Next, 1, S_FALSE, 0, L""},
+        {Reset, 0, S_OK, 0, L""},
+        {Skip, 4, S_OK, 0, L""},
+        {Next, 2, S_FALSE, 0, L""},
+        {Skip, 0, S_OK, 0, L""},
+        {Skip, 1, S_FALSE, 0, L""},
     };
     {
         CqxComPtr<IEnumQXIM> enumerator =
             MakeEnumerator(TaskMemoryRecords(4), 4, CzrpEnumQXIMOnArray::kOwnedTaskMemory);
         std::vector<QXIM> out(3);
-        int index = 0;
-        for (const Step& step : steps) {
-            ULONG fetched = 99;
-            switch (step.operation) {
-            case kNext:
-                EXPECT_EQ(step.result, enumerator->Next(step.count, out.data(), &fetched))
-                    << "step " << index;
-                EXPECT_EQ(step.fetched, fetched) << "step " << index;
-                EXPECT_EQ(step.names, Names(out, fetched)) << "step " << index;
-                break;
-            case kSkip:
-                EXPECT_EQ(step.result, enumerator->Skip(step.count)) << "step " << index;
-                break;
-            case kReset:
-                EXPECT_EQ(step.result, enumerator->Reset()) << "step " << index;
-                break;
-            }
-            ++index;
-        }
+        qx::test::ExpectEnumSteps(*enumerator.Get(), steps, out);
         // Without a fetched count.
         enumerator->Reset();
         EXPECT_EQ(S_OK, enumerator->Next(1, out.data(), nullptr));
@@ -228,7 +195,7 @@ TEST_F(CzrpEnumQXIMOnArrayTest, ARefusedCopyGivesBackTheWholeBatch) {
         if (!loop.Refused()) {
             succeeded = result == S_OK;
             EXPECT_EQ(3u, fetched);
-            EXPECT_EQ(L"r0 r1 r2 ", Names(out, 3));
+            EXPECT_EQ(L"r0 r1 r2 ", qx::test::RecordNames(out, 3));
             EXPECT_GT(loop.Round(), 3u) << "each record's further types are a request of their own";
             continue;
         }

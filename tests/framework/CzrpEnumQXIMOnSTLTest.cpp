@@ -1,5 +1,6 @@
 #include "deployment/CzrpEnumQXIMOnSTL.h"
 #include "framework/CqxComPtr.h"
+#include "support/EnumQXIMSteps.h"
 #include "support/RefusalLoop.h"
 #include "support/TaskMemCheckedTest.h"
 
@@ -36,57 +37,25 @@ CqxComPtr<IEnumQXIM> Over(ULONG count) {
     return enumerator;
 }
 
-std::wstring Names(const std::vector<QXIM>& records, ULONG count) {
-    std::wstring names;
-    for (ULONG i = 0; i < count; ++i) {
-        names += records[i].name != nullptr ? records[i].name : L"-";
-        names += L' ';
-    }
-    return names;
-}
-
 class CzrpEnumQXIMOnSTLTest : public qx::test::TaskMemCheckedTest {};
 
 TEST_F(CzrpEnumQXIMOnSTLTest, NextAnswersSFalseWhenFewerThanAskedAreLeft) {
-    enum Operation { kNext, kSkip, kReset };
-    const struct {
-        Operation operation;
-        ULONG count;
-        HRESULT result;
-        ULONG fetched;
-        std::wstring names;
-    } steps[] = {
-        {kNext, 1, S_OK, 1, L"r0 "},
-        {kNext, 0, S_OK, 0, L""},
-        {kNext, 2, S_OK, 2, L"r1 r2 "},
-        {kNext, 3, S_FALSE, 1, L"r3 "},
-        {kNext, 1, S_FALSE, 0, L""},
-        {kReset, 0, S_OK, 0, L""},
-        {kSkip, 2, S_OK, 0, L""},
-        {kNext, 1, S_OK, 1, L"r2 "},
-        {kSkip, 5, S_FALSE, 0, L""},
-        {kNext, 1, S_FALSE, 0, L""},
+    using enum qx::test::EnumOperation;
+    const qx::test::EnumStep steps[] = {
+        {Next, 1, S_OK, 1, L"r0 "},
+        {Next, 0, S_OK, 0, L""},
+        {Next, 2, S_OK, 2, L"r1 r2 "},
+        {Next, 3, S_FALSE, 1, L"r3 "},
+        {Next, 1, S_FALSE, 0, L""},
+        {Reset, 0, S_OK, 0, L""},
+        {Skip, 2, S_OK, 0, L""},
+        {Next, 1, S_OK, 1, L"r2 "},
+        {Skip, 5, S_FALSE, 0, L""},
+        {Next, 1, S_FALSE, 0, L""},
     };
     CqxComPtr<IEnumQXIM> enumerator = Over(4);
     std::vector<QXIM> out(3);
-    int index = 0;
-    for (const auto& step : steps) {
-        ULONG fetched = 99;
-        switch (step.operation) {
-        case kNext:
-            EXPECT_EQ(step.result, enumerator->Next(step.count, out.data(), &fetched)) << "step " << index;
-            EXPECT_EQ(step.fetched, fetched) << "step " << index;
-            EXPECT_EQ(step.names, Names(out, fetched)) << "step " << index;
-            break;
-        case kSkip:
-            EXPECT_EQ(step.result, enumerator->Skip(step.count)) << "step " << index;
-            break;
-        case kReset:
-            EXPECT_EQ(step.result, enumerator->Reset()) << "step " << index;
-            break;
-        }
-        ++index;
-    }
+    qx::test::ExpectEnumSteps(*enumerator.Get(), steps, out);
     EXPECT_EQ(E_POINTER, enumerator->Next(1, nullptr, nullptr));
     EXPECT_EQ(E_POINTER, CzrpEnumQXIMOnSTL::CreateOver(Records(1), nullptr));
 }
@@ -103,7 +72,7 @@ TEST_F(CzrpEnumQXIMOnSTLTest, ACloneStartsAtTheFirstRecordAndOutlivesItsSource) 
 
     ULONG fetched = 0;
     EXPECT_EQ(S_OK, clone->Next(2, out.data(), &fetched));
-    EXPECT_EQ(L"r0 r1 ", Names(out, fetched));
+    EXPECT_EQ(L"r0 r1 ", qx::test::RecordNames(out, fetched));
     EXPECT_EQ(1u, out[0].furtherTypeCount);
 
     out.clear();
@@ -122,7 +91,7 @@ TEST_F(CzrpEnumQXIMOnSTLTest, ARefusedCopyGivesBackTheWholeBatch) {
         const HRESULT result = loop.Answer(E_OUTOFMEMORY, [&] { return enumerator->Next(2, out.data(), &fetched); });
         if (!loop.Refused()) {
             succeeded = result == S_OK;
-            EXPECT_EQ(L"r0 r1 ", Names(out, fetched));
+            EXPECT_EQ(L"r0 r1 ", qx::test::RecordNames(out, fetched));
             continue;
         }
         EXPECT_EQ(0u, fetched) << loop;

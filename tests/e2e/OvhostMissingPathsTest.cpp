@@ -1,6 +1,7 @@
 // What ovhost says when a deployment has no library to load: neither the installer's shared
-// folder nor --framework names one.
+// folder nor --framework names one, or the module's own is missing.
 
+#include "DeploySupport.h"
 #include "E2eSupport.h"
 #include "OvhostRun.h"
 
@@ -32,6 +33,20 @@ TEST(OvhostMissingPathsTest, WithoutTheSharedFolderDeploymentSaysWhereTheLibrary
         EXPECT_EQ(kNoSharedFolder, run.err);
         EXPECT_EQ("", run.out);
     }
+}
+
+// --framework names the library for the host only: the module writes through the one under the
+// shared folder, and a deployment says so before it opens the project.
+TEST(OvhostMissingPathsTest, ADeploymentWithoutTheSharedFolderSaysTheModuleNeedsIt) {
+    const std::wstring library = e2e::DeploySharedFolder() + L"\\DeploymentFramework\\qxdp_host_end.dll";
+    const e2e::OvhostRun run = e2e::RunOvhost(L"deploy " + Quoted(e2e::DataFile(L"empty-target.xml")) +
+                                              L" Controller --out " + Quoted(e2e::DataFile(L"nowhere")) +
+                                              L" --framework " + Quoted(library));
+    EXPECT_EQ(1u, run.exitCode);
+    EXPECT_EQ("ovhost: the module writes the deployment through the deployment framework under the installer's "
+              "shared folder (value QXSHAREDDIR of HKLM\\Software\\Quorvex\\Common\\Installer), which is not set\n",
+              run.err);
+    EXPECT_EQ("", run.out);
 }
 
 } // namespace

@@ -68,7 +68,10 @@ const wchar_t kUsage[] =
     L"                          no check finds a conflict, write their deployment (one file per\n"
     L"                          master, slave and module, and manifest.txt) into FOLDER; prints\n"
     L"                          one line per file (file name and display name); a conflict is\n"
-    L"                          printed as ITEM: MESSAGE, and then nothing is written\n"
+    L"                          printed as ITEM: MESSAGE, and then nothing is written. The checks\n"
+    L"                          ask the target's controller (of QXECATRPC_CONTROLLER_DIR); the\n"
+    L"                          module writes through the framework under the installer's shared\n"
+    L"                          folder, whatever --framework names\n"
     L"  upload PROJECT TARGET --from FOLDER\n"
     L"                          read the deployment in FOLDER back into the target's items (the\n"
     L"                          item at each deployed path is reloaded, a missing one created)\n"
@@ -536,11 +539,29 @@ bool FrameworkKnown(const CommandLine& line, std::FILE* err) {
     return false;
 }
 
+// The module writes a deployment through the library under the installer's shared folder, not
+// the one --framework names for the host: without it every build would fail on "Call failed".
+bool ModuleFindsFramework(std::FILE* err) {
+    const std::wstring shared = InstalledSharedFolder();
+    if (shared.empty()) {
+        Fail(err, L"the module writes the deployment through the deployment framework under the installer's "
+                  L"shared folder (value QXSHAREDDIR of HKLM\\Software\\Quorvex\\Common\\Installer), which is "
+                  L"not set");
+        return false;
+    }
+    const std::wstring library = DeploymentFrameworkPath(shared);
+    if (::GetFileAttributesW(library.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        Fail(err, library + L": the module's deployment framework is not there");
+        return false;
+    }
+    return true;
+}
+
 int Deploy(const CommandLine& line, std::FILE* out, std::FILE* err) {
     if (line.operands.size() != 2 || line.outFolder.empty()) {
         return UsageError(err, L"deploy takes PROJECT, TARGET and --out FOLDER");
     }
-    if (!FrameworkKnown(line, err)) {
+    if (!FrameworkKnown(line, err) || !ModuleFindsFramework(err)) {
         return 1;
     }
     HostSession session;
